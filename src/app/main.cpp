@@ -7,6 +7,7 @@
 #include "platform/native_text.h"
 #include "platform/program_facts.h"
 #include "platform/settings_store.h"
+#include "shell/program_style.h"
 #include "shell/shell_flow.h"
 #include "shell/shell_pictures.h"
 #include "shell/start_check.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setStyle(new pelto::ui::ProgramStyle);
     pelto::ui::ApplyProgramIdentity();
     QApplication::setWindowIcon(QIcon(pelto::ui::ProgramEmblem(64)));
     const pelto::ProgramFolders folders = pelto::ui::ProgramFoldersOfThisRun();
