@@ -200,15 +200,21 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     ws.ScriptRepeat = request.repeat;
     // The copy beside the page that this run replaces is hashed for the change record on
     // another thread while the page is read and built (a page to overwrite is hashed from
-    // the bytes read below).
+    // the bytes read below), unless an earlier run wrote it and its digest is remembered.
     // (After the output folder is emptied: its result page may be the copy's second name,
     // and removing that name changes the copy's state.)
     const bool recorded = request.beforeWriting && request.option != OutputOption::Preview;
     if (Status st = ClearOutputFolder(output); !st)
         return st.error();
+    // A page an earlier run wrote (and that is unchanged since) has its digest remembered.
+    std::optional<EarlyDigest> remembered;
+    if (recorded && request.digests)
+        remembered =
+            request.digests->Find(request.option == OutputOption::Copy ? CopyPagePath(page) : page);
     EarlyDigestFuture copyNow;
     if (recorded && request.option == OutputOption::Copy)
-        copyNow = DigestFileAside(CopyPagePath(page), kHashAsideBytes);
+        copyNow = remembered ? DigestAtHand(*remembered)
+                             : DigestFileAside(CopyPagePath(page), kHashAsideBytes);
     // The page itself may have been the last result's second name: its state is taken
     // again now that the output folder is empty.
     if (::stat(page.c_str(), &seen) != 0)
@@ -224,9 +230,12 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
         return ChangedMeanwhile(page);
     // Declared after the bytes it reads, so it ends before they go.
     EarlyDigestFuture pageNow;
-    if (recorded && request.option == OutputOption::Overwrite &&
-        pageBytes->view().size() >= kHashAsideBytes)
-        pageNow = DigestBytesAside(pageBytes->view(), seen, readStarted);
+    if (recorded && request.option == OutputOption::Overwrite) {
+        if (remembered && remembered->state == FileState::Of(seen))
+            pageNow = DigestAtHand(*remembered);
+        else if (pageBytes->view().size() >= kHashAsideBytes)
+            pageNow = DigestBytesAside(pageBytes->view(), seen, readStarted);
+    }
     const EarlyDigestFuture& targetNow = request.option == OutputOption::Copy ? copyNow : pageNow;
     std::string startText;
     std::string_view start = pageBytes->view();
@@ -250,6 +259,7 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     // The change record needs the result's SHA-256: a large page is hashed while it is
     // written into the output folder.
     std::future<std::string> resultSha;
+    std::optional<FileState> resultWritten; // its state once written
     for (auto& [name, bytes] : files) {
         if (name == kResultName) {
             std::vector<std::string_view> parts{attached->firstLine};
@@ -266,6 +276,9 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
             if (Status st = WriteFileParts(output / name, resultBytes.parts, seen.st_mode & 0777);
                 !st)
                 return st.error();
+            struct stat st {};
+            if (::stat((output / name).c_str(), &st) == 0)
+                resultWritten = FileState::Of(st);
             // Its bytes start for the disk while the rest is done: they are flushed before
             // the page's folder gets them.
             if (request.option != OutputOption::Preview)
@@ -332,6 +345,8 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
             st = WriteCopy(result, target, resultBytes);
         if (Status flushed = FlushFolders(files, pageFolder, !st); st && !flushed)
             st = flushed;
+        if (st && request.digests && resultWritten && !sha.empty())
+            request.digests->Remember(target, *resultWritten, sha);
         return st;
     };
     switch (request.option) {

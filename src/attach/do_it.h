@@ -14,6 +14,7 @@
 #include "common/result.h"
 #include "library/workspace.h"
 #include "undo/pending_write.h"
+#include "undo/written_digests.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,9 @@ struct DoItRequest {
     std::function<Status(const std::string& page, const std::vector<InsertedPiece>& pieces,
                          const std::vector<std::string>& externals)>
         recordPieces;
+    // The digests of pages earlier runs wrote: a page replaced again is not read again to
+    // be recorded, and the page this run writes is remembered there. Not set: none.
+    WrittenDigests* digests = nullptr;
 };
 
 // The largest page "Do it" reads.

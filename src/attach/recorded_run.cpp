@@ -65,7 +65,11 @@ Result<RecordedOutcome> DoItRecorded(Workspace& ws, DoItRequest request, FileLoc
     };
     if (!request.recordPieces)
         request.recordPieces = PieceRecorder(ws, change->id());
+    WrittenDigests digests(ChangeRecordsFolder(ws) / "digests");
+    request.digests = &digests;
     Result<DoItOutcome> outcome = DoIt(ws, request);
+    if (outcome)
+        digests.Save();
     Result<bool> kept = change->Finish(outcome.ok());
     if (!outcome)
         return outcome.error();

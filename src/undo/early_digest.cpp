@@ -94,6 +94,12 @@ EarlyDigestFuture DigestFileAside(const std::filesystem::path& path, uint64_t mi
     }
 }
 
+EarlyDigestFuture DigestAtHand(EarlyDigest digest) {
+    std::promise<std::optional<EarlyDigest>> known;
+    known.set_value(std::move(digest));
+    return known.get_future().share();
+}
+
 EarlyDigestFuture DigestBytesAside(std::string_view bytes, const struct stat& state,
                                    struct timespec started) {
     const FileState s = FileState::Of(state);

@@ -40,6 +40,9 @@ struct timespec DigestClockNow();
 // a thread), changes while it is read, or was written at or after the start.
 EarlyDigestFuture DigestFileAside(const std::filesystem::path& path, uint64_t minBytes);
 
+// A digest already known (of a file whose state the caller checked), as a result.
+EarlyDigestFuture DigestAtHand(EarlyDigest digest);
+
 // The same for a file's bytes already read: state is the file's state before and after
 // they were read (the caller compared them), started the DigestClockNow() taken before
 // reading. The bytes must stay until the digest is fetched.

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pelto {
@@ -293,6 +295,82 @@ TEST_F(UndoTest, ALargePageIsRecordedAsWrittenAndUndone) {
     EXPECT_TRUE(undone->undone);
     EXPECT_EQ(test::ReadAll(copy), first);
 }
+
+// A large page a run wrote is not read again when the next run replaces it: its digest is
+// remembered with the state it was written in. Made up here, to tell it from a reading.
+// A page edited since (in place, at the same size) is read again, and undo gives the
+// edit back.
+struct RememberCase {
+    const char* name;
+    OutputOption option;
+    const char* written;
+    bool editedSince;
+};
+
+class RememberedDigest : public UndoTest, public ::testing::WithParamInterface<RememberCase> {
+protected:
+    // A run whose page takes its name in a later clock tick than its bytes were written.
+    Result<RecordedOutcome> RunSlowly(OutputOption option) {
+        DoItRequest request;
+        request.option = option;
+        request.confirmOverwrite = [] { return true; };
+        request.afterRecording = [](const std::string&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        };
+        return DoItRecorded(ws, request, FileLock::Wait::No);
+    }
+};
+
+TEST_P(RememberedDigest, IsTakenOnlyForThePageAsItWasWritten) {
+    const RememberCase& c = GetParam();
+    std::string big = "<html><head></head><body>\r\n";
+    while (big.size() < (size_t{3} << 19))
+        big += "<p>Some text of a long page, with a <a href=\"x.htm\">link</a>.</p>\r\n";
+    Write(page, big + "</body></html>\r\n");
+    ASSERT_TRUE(RunSlowly(c.option).ok());
+    const fs::path written = site.path() / c.written;
+    const fs::path memory = ChangeRecordsFolder(ws) / "digests";
+    std::string kept = test::ReadAll(memory);
+    const std::string sha = Sha256Hex(test::ReadAll(written));
+    ASSERT_NE(kept.find(sha + "\t"), std::string::npos) << kept;
+    ASSERT_NE(kept.find("\t" + written.string() + "\n"), std::string::npos) << kept;
+    const std::string madeUp(64, 'a');
+    kept.replace(kept.find(sha), sha.size(), madeUp);
+    Write(memory, kept);
+    std::string edited = test::ReadAll(written);
+    if (c.editedSince) {
+        edited[edited.size() - 3] = 'X';
+        std::fstream inPlace(written, std::ios::binary | std::ios::in | std::ios::out);
+        inPlace.seekp(static_cast<std::streamoff>(edited.size() - 3));
+        inPlace.put('X');
+    }
+    auto run = RunSlowly(c.option);
+    ASSERT_TRUE(run.ok()) << run.error().text();
+    auto history = Store().History();
+    ASSERT_TRUE(history.ok());
+    ASSERT_EQ(history->front().id, run->changeId);
+    bool listed = false;
+    for (const ChangedFile& f : history->front().files)
+        if (f.path == written.string()) {
+            listed = true;
+            EXPECT_EQ(f.beforeSha, c.editedSince ? Sha256Hex(edited) : madeUp);
+        }
+    EXPECT_TRUE(listed);
+    if (c.editedSince) {
+        auto undone = Store().Undo("", false);
+        ASSERT_TRUE(undone.ok()) << undone.error().text();
+        EXPECT_TRUE(undone->undone);
+        EXPECT_EQ(test::ReadAll(written), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RememberedDigest,
+    ::testing::Values(RememberCase{"copy", OutputOption::Copy, "index_1.htm", false},
+                      RememberCase{"copyEdited", OutputOption::Copy, "index_1.htm", true},
+                      RememberCase{"overwrite", OutputOption::Overwrite, "index.htm", false},
+                      RememberCase{"overwriteEdited", OutputOption::Overwrite, "index.htm", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Makes n recorded changes of one file of the given size each.
 void MakeChanges(UndoStore& store, const fs::path& folder, int n, size_t size) {
