@@ -1,6 +1,9 @@
 #include "common/cp1252.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelto {
 
@@ -91,9 +94,20 @@ size_t ReadUtf8Char(std::string_view text, size_t at, uint32_t& codePoint) {
 }
 
 size_t AsciiRunLength(std::string_view text, size_t at) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
     size_t i = at;
-    // Four words a step: a page is mostly ASCII, and this runs over all of it.
+#if defined(__SSE2__)
+    // Sixty-four bytes a step: a page is mostly ASCII, and this runs over all of it.
+    for (; i + 64 <= text.size(); i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(text.data() + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+#endif
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    // Four words a step where there is no vector unit, and for the rest.
     for (; i + 32 <= text.size(); i += 32) {
         uint64_t w[4];
         std::memcpy(w, text.data() + i, sizeof w);

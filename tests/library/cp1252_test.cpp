@@ -94,12 +94,13 @@ TEST(Cp1252, ValidUtf8ReplacesEachBrokenByte) {
     EXPECT_FALSE(FitsCp1252("\xC5\x81"));
 }
 
-// A long ASCII text with one byte above 0x7F at every place a word-wise scan can meet it:
-// the first, middle and last byte of a word, of a four-word step, and of the short tail.
+// A long ASCII text with one byte above 0x7F at every place a scan by steps can meet it:
+// the first, middle and last byte of a word, of a four-word step, of a vector step, and
+// of the short tail, from every start.
 TEST(Cp1252, AsciiRunStopsAtTheFirstHighByteWherever) {
-    const std::string ascii(77, 'a');
+    const std::string ascii(211, 'a');
     EXPECT_EQ(AsciiRunLength(ascii), ascii.size());
-    EXPECT_EQ(AsciiRunLength(ascii, 70), 7u);
+    EXPECT_EQ(AsciiRunLength(ascii, 200), 11u);
     EXPECT_EQ(AsciiRunLength(""), 0u);
     for (size_t at = 0; at < ascii.size(); ++at) {
         std::string text = ascii;
