@@ -28,6 +28,9 @@ struct FileState {
 struct EarlyDigest {
     FileState state;
     std::string sha;
+    // Its bytes are on the disk: the run that wrote them flushed them before they took
+    // their name, and they are unchanged since.
+    bool flushed = false;
 };
 
 using EarlyDigestFuture = std::shared_future<std::optional<EarlyDigest>>;

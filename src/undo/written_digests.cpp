@@ -83,7 +83,7 @@ std::optional<EarlyDigest> WrittenDigests::Find(const fs::path& path) const {
     const std::string name = path.string();
     for (const Entry& e : entries_)
         if (e.path == name)
-            return StillWritten(e.state, now) ? std::optional(EarlyDigest{now, e.sha})
+            return StillWritten(e.state, now) ? std::optional(EarlyDigest{now, e.sha, true})
                                               : std::nullopt;
     return std::nullopt;
 }

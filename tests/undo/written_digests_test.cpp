@@ -78,6 +78,7 @@ TEST_P(FoundAfterwards, OnlyWhileThePageIsTheFileAsWritten) {
     if (found) {
         EXPECT_EQ(found->sha, kSha);
         EXPECT_EQ(found->state, StateOf(page));
+        EXPECT_TRUE(found->flushed) << "a run flushes a page before it names it";
     }
 }
 
