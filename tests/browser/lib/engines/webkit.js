@@ -3,7 +3,9 @@
 // under its own Xvfb display. One browser window serves every page in turn; the storage of a
 // page's origin is cleared when it closes. The driver reports no page errors, so the pages are
 // served with the in-page collector (collector.js). Reduced motion follows GTK's
-// gtk-enable-animations, set in a settings file of the browser's own configuration folder.
+// gtk-enable-animations, set in a settings file of the browser's own configuration folder; a dark
+// colour scheme follows a dark GTK theme (GTK_THEME=Adwaita:dark; GTK's
+// gtk-application-prefer-dark-theme in that file leaves prefers-color-scheme light).
 // Without a GPU, WebKit's accelerated compositing draws through a software GL, a few frames a
 // second on the sample page: the browser draws without it (WEBKIT_DISABLE_COMPOSITING_MODE),
 // some fifty frames a second.
@@ -74,7 +76,7 @@ async function waitForDriver(port, driver) {
   throw new Error(`WebKitWebDriver did not answer on port ${port} within ${START_TIMEOUT_MS / 1000} s`);
 }
 
-export async function launchWebKit(require, { reducedMotion, viewport }) {
+export async function launchWebKit(require, { reducedMotion, viewport, colorScheme = "light" }) {
   for (const [file, pkg] of [
     [DRIVER, "webkit2gtk-driver"],
     [MINIBROWSER, "libwebkit2gtk-4.1-0"],
@@ -89,7 +91,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
   const port = await freePort();
   const driverProcess = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
     stdio: ["ignore", "ignore", "inherit"],
-    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
+    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", WEBKIT_DISABLE_COMPOSITING_MODE: "1", GTK_THEME: colorScheme === "dark" ? "Adwaita:dark" : "Adwaita" },
   });
   const stop = () => {
     driverProcess.kill();
@@ -205,6 +207,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
           await driver.navigate().refresh();
         },
         problems: async () => [...earlier, ...(await collected())],
+        capture: async () => Buffer.from(await driver.takeScreenshot(), "base64"),
         async screenshot(file) {
           fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), "base64"));
         },
