@@ -39,6 +39,12 @@ export async function launchFirefox(require, { reducedMotion, viewport, colorSch
         evaluate: (expression) => page.evaluate(expression),
         mouseMove: (x, y, steps) => page.mouse.move(...inside(x, y), { steps }),
         mouseClick: (x, y) => page.mouse.click(...inside(x, y)),
+        // Touch input (WebDriver BiDi pointer actions of type "touch").
+        tap: (x, y) => page.touchscreen.tap(...inside(x, y)),
+        touchDown: async (x, y) => {
+          await page.touchscreen.touchStart(...inside(x, y));
+        },
+        touchUp: () => page.touchscreen.touchEnd(),
         async press(key, modifiers) {
           for (const m of modifiers) await page.keyboard.down(m);
           await page.keyboard.press(key);

@@ -6,6 +6,7 @@
 //   const tab = await engine.open(url)          loads the page and waits for its load event
 //   tab.evaluate(expression)                    a JavaScript expression in the page; a promise is awaited
 //   tab.mouseMove(x, y, steps), tab.mouseClick(x, y), tab.press(key, [modifiers])
+//   tab.tap(x, y), tab.touchDown(x, y), tab.touchUp()   touch input (firefox and webkit)
 //   tab.viewport(), tab.setViewport({ width, height }), tab.url(), tab.reload()
 //   tab.problems()                              uncaught exceptions, console errors and failed loads so far
 //   tab.refocus()                               gives the page the keyboard focus again if it lost it

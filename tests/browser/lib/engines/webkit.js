@@ -84,6 +84,7 @@ export async function launchWebKit(require, { reducedMotion, viewport, colorSche
     if (!fs.existsSync(file)) throw new Error(`${file} is missing (apt-get install ${pkg})`);
   }
   const { Builder, Key, Origin } = require("selenium-webdriver");
+  const { Pointer } = require("selenium-webdriver/lib/input");
   const config = fs.mkdtempSync(path.join(os.tmpdir(), "pelto-webkit-"));
   fs.mkdirSync(path.join(config, "gtk-3.0"));
   fs.writeFileSync(path.join(config, "gtk-3.0", "settings.ini"), `[Settings]\ngtk-enable-animations=${reducedMotion ? "false" : "true"}\n`);
@@ -163,6 +164,7 @@ export async function launchWebKit(require, { reducedMotion, viewport, colorSche
   // nearest one on its edge.
   const point = (x, y) => ({ x: Math.max(0, Math.min(size.width - 1, Math.round(x))), y: Math.max(0, Math.min(size.height - 1, Math.round(y))) });
   const earlier = [];
+  let held = null;
   const collected = async () => {
     try {
       return (await run("window.__peltoProblems ? window.__peltoProblems.slice() : []")) || [];
@@ -188,6 +190,22 @@ export async function launchWebKit(require, { reducedMotion, viewport, colorSche
         async mouseClick(x, y) {
           await driver.actions().move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }).press().release().perform();
           Object.assign(mouse, { x, y });
+        },
+        // Touch input (WebDriver pointer actions of type "touch"); a finger stays down between
+        // touchDown and touchUp.
+        async tap(x, y) {
+          const finger = new Pointer("finger", Pointer.Type.TOUCH);
+          await driver.actions().insert(finger, finger.move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }), finger.press(), finger.release()).perform();
+        },
+        async touchDown(x, y) {
+          held = new Pointer("finger", Pointer.Type.TOUCH);
+          await driver.actions().insert(held, held.move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }), held.press()).perform();
+        },
+        async touchUp() {
+          if (!held) return;
+          const finger = held;
+          held = null;
+          await driver.actions().insert(finger, finger.release()).perform();
         },
         async press(name, modifiers) {
           let actions = driver.actions();
