@@ -45,7 +45,7 @@ const VIEWPORT = { width: 1200, height: 800 };
 const CHECK_TIMEOUT_MS = 30000;
 const SETTLE_MS = 300;
 // Browsers that check today's visitors' rows side by side (the rows mostly wait).
-const LANES = 2;
+const LANES = 3;
 // Time a page with hostile values gets after loading before it is read.
 const HOSTILE_WAIT_MS = 150;
 
