@@ -1,9 +1,11 @@
 // The engine-neutral layout shift sampler (lib/shift-sampler.js) against Chromium's own Layout
 // Instability API, read in the same page load: pages that shift score above the limit in both
 // and close to each other; pages that only scroll, animate transforms, keep a fixed bar or
-// grow at their end score nothing in either.
+// grow at their end score nothing in either. The same pages in Firefox and WebKit (lib/engines/),
+// which have no such API: the pages that shift score above the limit, the still ones nothing.
 //
 //   node --test shift-sampler.test.js
+//   PELTO_ENGINES=firefox node --test shift-sampler.test.js    (Chromium's comparison, then firefox)
 import { describe, it, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -14,10 +16,13 @@ import { fileURLToPath } from "node:url";
 import { serveFolder } from "./lib/serve.js";
 import { shiftObserverScript } from "./lib/layout-shift.js";
 import { SHIFT_SAMPLER_SOURCE, measureSampledShift } from "./lib/shift-sampler.js";
+import { launchEngine } from "./lib/engines/index.js";
+import { COLLECTOR_SOURCE } from "./lib/engines/collector.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const CHROMIUM = "/usr/bin/chromium";
 const LIMIT = 0.01;
+const engines = (process.env.PELTO_ENGINES || "firefox,webkit").split(",").filter((e) => e && e !== "chromium");
 
 const paragraphs = (n) => Array.from({ length: n }, (_, i) => `<p>Paragraph ${i + 1}: a line of the page's own text, long enough to wrap once or twice at this width.</p>`).join("\n");
 const page = (body, head = "") => `<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><title>t</title><style>body{margin:0;font:16px/1.5 sans-serif} p{margin:0 16px 12px}</style>${head}</head><body>${body}</body></html>\n`;
@@ -82,3 +87,37 @@ describe("the layout shift sampler against Chromium's own measure", () => {
     });
   }
 });
+
+for (const name of engines) {
+  describe(`the layout shift sampler in ${name}`, () => {
+    let engine;
+    let server;
+    let dir;
+    before(async () => {
+      dir = fs.mkdtempSync(path.join(os.tmpdir(), `pelto-shift-${name}-`));
+      for (const [i, c] of CASES.entries()) fs.writeFileSync(path.join(dir, `case-${i}.htm`), c.html);
+      engine = await launchEngine(name, { reducedMotion: false, viewport: { width: 1200, height: 800 } }, path.join(here, "package.json"));
+      server = await serveFolder(dir, { inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE }, stallMs: 400 });
+    });
+    after(async () => {
+      if (engine) await engine.close();
+      if (server) await server.close();
+      if (dir) fs.rmSync(dir, { recursive: true, force: true });
+    });
+
+    for (const [i, c] of CASES.entries()) {
+      it(c.name, async () => {
+        const tab = await engine.open(server.url(path.join(dir, `case-${i}.htm`)));
+        try {
+          const sampled = await measureSampledShift(tab, 800);
+          const seen = `sampled ${sampled.total.toFixed(4)}${sampled.sources.length ? " (" + sampled.sources.join(", ") + ")" : ""} in ${sampled.frames} frames`;
+          console.log(`${name}, ${c.name}: ${seen}`);
+          if (c.shifts) assert.ok(sampled.total >= LIMIT, `the sampler misses the shift (${seen})`);
+          else assert.ok(sampled.total < 0.001, `the sampler sees a shift on a still page (${seen})`);
+        } finally {
+          await tab.close();
+        }
+      });
+    }
+  });
+}

@@ -19,7 +19,12 @@ export function rowPage(tab, viewport, engineName) {
   return {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitForTimeout: (ms) => page.waitForTimeout(ms),
-    screenshot: () => tab.capture(),
+    // The page's last change (contrast.js hides every text just before) painted first: two
+    // animation frames, else a busy browser may still show some of the text.
+    screenshot: async () => {
+      await tab.evaluate("new Promise(function (r) { requestAnimationFrame(function () { requestAnimationFrame(function () { r(0); }); }); })");
+      return tab.capture();
+    },
   };
 }
 
