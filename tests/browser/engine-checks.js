@@ -7,7 +7,13 @@
 //             reduced motion asked for (a second browser, since the engines set it at start);
 //   strict    the effect with its default values on the UTF-8 sample page under a strict
 //             Content-Security-Policy (lib/strict-policy.js): its check, and no violation;
-//   all       every effect applied in turn to one page, every check on that page.
+//   all       every effect applied in turn to one page, every check on that page;
+//   visitors  today's visitors' rows (lib/engine-visitors.js): the effect's controls at least
+//             24x24 and still, and its text and the page's at 4.5:1, on the sample page; text at
+//             4.5:1 on the always-dark page; layout shift it adds on the long page under 0.01;
+//   dark      text at 4.5:1 on the long page in a browser started with a dark colour scheme;
+//   touch     in a browser started with a 390x844 window, the effects a visitor taps (menus,
+//             tips, the magnifier) work by touch (lib/engine-touch.js).
 // Every page fails on an uncaught exception, a console error, a failed resource load or a
 // placeholder left in the written files. A check that reaches for what the engine does not offer
 // (lib/engines/check-page.js) is judged up to that point and reported; the page's errors count.
@@ -28,12 +34,18 @@ import { SAMPLE_PAGES, makeHome, listScripts, applyEffect, leftPlaceholders, pag
 import { libraryScripts, locationItems, pageLinkTexts } from "./lib/library.js";
 import { hostilePlan, writeTemplate, placePictures, snapshotScript, judgeHostile } from "./lib/hostile.js";
 import { writeStrictPage, POLICY } from "./lib/strict-policy.js";
+import { placeOwnPages, STALL_MS } from "./lib/visitors.js";
+import { SHIFT_SAMPLER_SOURCE } from "./lib/shift-sampler.js";
+import { TOUCH_ROWS, PHONE } from "./lib/engine-touch.js";
+import { rowPage, contrastEverywhere, contrastRow, controlsRow, shiftRow, measureSampledShift } from "./lib/engine-visitors.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const PACKAGE_JSON = path.join(here, "package.json");
 const VIEWPORT = { width: 1200, height: 800 };
 const CHECK_TIMEOUT_MS = 30000;
 const SETTLE_MS = 300;
+// Browsers that check today's visitors' rows side by side (the rows mostly wait).
+const LANES = 3;
 // Time a page with hostile values gets after loading before it is read.
 const HOSTILE_WAIT_MS = 150;
 
@@ -181,6 +193,27 @@ async function checkHostile(engine, server, args, home, id, dir, bare, calibrati
   return found;
 }
 
+// ---------------------------------------------------------------- touch
+
+// Taps a page that logs its input events: null when the page saw a touch (pointer events of
+// pointerType "touch"), else what the driver's touch input became.
+async function touchProbe(engine, server, work) {
+  const file = path.join(work, "touch-probe.htm");
+  fs.writeFileSync(
+    file,
+    `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>touch</title></head><body><div style="height:400px"></div><script>window.seen = []; ["pointerdown", "touchstart", "mousedown", "click"].forEach(function (t) { document.addEventListener(t, function (e) { seen.push(t + (e.pointerType ? " (" + e.pointerType + ")" : "")); }, true); });</script></body></html>\n`,
+  );
+  const seen = await visit(engine, server, file, async (tab) => {
+    if (!tab.tap) return null;
+    await tab.tap(100, 100);
+    await sleep(300);
+    return tab.evaluate("window.seen");
+  });
+  if (!seen.value) return `${engine.name} offers no touch input here`;
+  if (seen.value.includes("pointerdown (touch)")) return null;
+  return `the driver's touch input reaches the page as ${seen.value.join(", ") || "nothing"}`;
+}
+
 // ---------------------------------------------------------------- main
 
 async function main() {
@@ -197,6 +230,7 @@ async function main() {
 
 async function checkAll(args, work) {
   const home = makeHome(args.home, work);
+  placeOwnPages(path.join(here, "..", "..", "effects"), home);
   const library = libraryScripts(home);
   let scripts = listScripts(args.cli, home);
   if (args.only) scripts = scripts.filter((s) => args.only.has(s.id));
@@ -220,6 +254,40 @@ async function checkAll(args, work) {
     fail(id, stage, `${gone} while this effect was checked`);
     await engine.close().catch(() => {});
     engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+  };
+  // Rows that mostly wait (watching a page move, letting it settle) run in LANES browsers at once,
+  // `first` and more started with the same options; each lane takes the next effect when it is
+  // done. A lane whose browser ended fails its effect and goes on in a new browser. Returns the
+  // browser of the first lane; the others are closed.
+  const inLanes = async (first, laneOptions, items, stage, work) => {
+    const lanes = [first];
+    try {
+      for (let i = 1; i < Math.min(LANES, items.length); i++) lanes.push(await launchEngine(args.engine, laneOptions, PACKAGE_JSON));
+      let next = 0;
+      await Promise.all(
+        lanes.map(async (_, i) => {
+          while (next < items.length) {
+            const s = items[next++];
+            const t0 = Date.now();
+            try {
+              for (const e of await work(lanes[i], s)) fail(s.id, stage, e);
+            } catch (e) {
+              fail(s.id, stage, firstLine(e));
+            }
+            const gone = await lanes[i].lost();
+            if (gone) {
+              fail(s.id, stage, `${gone} while this effect was checked`);
+              await lanes[i].close().catch(() => {});
+              lanes[i] = await launchEngine(args.engine, laneOptions, PACKAGE_JSON);
+            }
+            timed(s.id, t0);
+          }
+        }),
+      );
+    } finally {
+      for (const lane of lanes.slice(1)) await lane.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+    }
+    return lanes[0];
   };
   const server = await serveFolder(work, { inject: engine.collectsInPage ? { source: COLLECTOR_SOURCE } : null });
   try {
@@ -325,6 +393,53 @@ async function checkAll(args, work) {
       }
     }
     phases.push(`all together ${Math.round((Date.now() - t) / 1000)} s`);
+
+    // Today's visitors: controls and contrast on the sample page, contrast on the dark page,
+    // layout shift on the long page (served in two parts, with the shift sampler first).
+    t = Date.now();
+    const longs = new Map();
+    const shiftServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
+    try {
+      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+      const bareOf = async (srv, name, read) => {
+        const seen = await visit(engine, srv, path.join(home, name), read);
+        if (seen.problems.length) throw new Error(`the bare ${name} has problems in ${args.engine}: ${seen.problems.join("; ")}`);
+        return seen.value;
+      };
+      const bare = {
+        light: await bareOf(server, "sample.htm", (tab) => contrastEverywhere(page(tab))),
+        dark: await bareOf(server, "sample-dark.htm", (tab) => contrastEverywhere(page(tab))),
+        shift: await bareOf(shiftServer, "sample-long.htm", (tab) => measureSampledShift(tab, VIEWPORT.height)),
+      };
+      for (const s of scripts) {
+        try {
+          const dir = path.join(work, s.id);
+          longs.set(s.id, applyEffect(args.cli, home, s.id, path.join(home, "sample-long.htm"), path.join(dir, "visitors-long")));
+        } catch (e) {
+          fail(s.id, "visitors", firstLine(e));
+        }
+      }
+      engine = await inLanes(engine, options, scripts, "visitors", async (lane, s) => {
+        const dir = path.join(work, s.id);
+        const dark = applyEffect(args.cli, home, s.id, path.join(home, "sample-dark.htm"), path.join(dir, "visitors-dark"));
+        const rows = [];
+        if (!onces.has(s.id)) rows.push("the page with default values was not made");
+        else {
+          const seen = await visit(lane, server, onces.get(s.id), async (tab) => [...(await controlsRow(page(tab), "desktop")), ...(await contrastRow(page(tab), bare.light, "light page"))]);
+          rows.push(...seen.value, ...seen.problems);
+        }
+        const onDark = await visit(lane, server, dark, (tab) => contrastRow(page(tab), bare.dark, "dark page"));
+        rows.push(...onDark.value, ...onDark.problems);
+        if (longs.has(s.id)) {
+          const shifted = await visit(lane, shiftServer, longs.get(s.id), (tab) => measureSampledShift(tab, VIEWPORT.height));
+          rows.push(...shiftRow(shifted.value, bare.shift, "long page"), ...shifted.problems);
+        }
+        return rows;
+      });
+    } finally {
+      await shiftServer.close();
+    }
+    phases.push(`visitors ${Math.round((Date.now() - t) / 1000)} s`);
     await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     engine = null;
 
@@ -360,6 +475,52 @@ async function checkAll(args, work) {
       timed(s.id, t0);
     }
     phases.push(`hostile values ${Math.round((Date.now() - t) / 1000)} s`);
+    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+    engine = null;
+
+    // A dark colour scheme asked for (a browser started that way): the long page follows it.
+    t = Date.now();
+    options = { reducedMotion: false, viewport: VIEWPORT, colorScheme: "dark" };
+    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+    {
+      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+      const bareSeen = await visit(engine, server, path.join(home, "sample-long.htm"), async (tab) => ({ dark: await tab.evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), found: await contrastEverywhere(page(tab)) }));
+      if (!bareSeen.value.dark) throw new Error(`${args.engine} started with a dark colour scheme does not match (prefers-color-scheme: dark)`);
+      if (bareSeen.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareSeen.problems.join("; ")}`);
+      engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "dark colour scheme", async (lane, s) => {
+        const seen = await visit(lane, server, longs.get(s.id), (tab) => contrastRow(page(tab), bareSeen.value.found, "dark colour scheme"));
+        return [...seen.value, ...seen.problems];
+      });
+    }
+    phases.push(`dark colour scheme ${Math.round((Date.now() - t) / 1000)} s`);
+    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+    engine = null;
+
+    // Touch on a phone (a browser started with a phone-sized window): the rows of the effects
+    // a visitor taps, on the sample page with default values.
+    const touched = scripts.filter((s) => TOUCH_ROWS.has(s.id));
+    if (touched.length) {
+      t = Date.now();
+      options = { reducedMotion: false, viewport: PHONE };
+      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+      const probe = await touchProbe(engine, server, work);
+      for (const s of touched) {
+        const t0 = Date.now();
+        if (probe) results.get(s.id).notes.push(`touch: not checked: ${probe}`);
+        else if (!onces.has(s.id)) fail(s.id, "touch", "the page with default values was not made");
+        else {
+          try {
+            const seen = await visit(engine, server, onces.get(s.id), (tab) => TOUCH_ROWS.get(s.id)(tab));
+            for (const e of seen.problems) fail(s.id, "touch", e);
+          } catch (e) {
+            fail(s.id, "touch", firstLine(e));
+          }
+        }
+        await survived(s.id, "touch");
+        timed(s.id, t0);
+      }
+      phases.push(`touch ${Math.round((Date.now() - t) / 1000)} s`);
+    }
   } finally {
     if (engine) await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     await server.close();

@@ -42,6 +42,11 @@
     const selector = "[" + titleAttribute + "]";
     let timer = 0;
     let current = null;
+    // How the shown tooltip came: "focus" (the keyboard) goes when its link loses the focus;
+    // "pointer" (a hover, a click or a tap) stays until the pointer or a tap goes elsewhere, also
+    // when following the link's #anchor takes the focus away (as some browsers do).
+    let how = "";
+    let pressed = null;
     function hide() {
       clearTimeout(timer);
       if (!current) return;
@@ -52,7 +57,8 @@
     }
     // The tooltip is placed once, in page coordinates, so scrolling carries it along with its
     // link and nothing is measured again while the page scrolls.
-    function show(link) {
+    function show(link, by) {
+      how = by;
       const title = (link.getAttribute(titleAttribute) || "").trim();
       const text = (link.getAttribute(textAttribute) || "").trim();
       if (!title && !text) return;
@@ -80,23 +86,26 @@
       }
       const link = event.target.closest(selector);
       if (link && link === current) clearTimeout(timer);
-      else if (link) later(() => show(link), delay);
+      else if (link) later(() => show(link, "pointer"), delay);
       else if (current && current !== document.activeElement) later(hide, GRACE);
       else clearTimeout(timer);
     });
     document.addEventListener("focusin", (event) => {
       const link = event.target.closest(selector);
-      if (link) later(() => show(link), 0);
+      const by = link && link === pressed ? "pointer" : "focus";
+      pressed = null;
+      if (link) later(() => show(link, by), 0);
       else hide();
     });
     document.addEventListener("focusout", (event) => {
-      if (event.target === current) hide();
+      if (event.target === current && how === "focus") hide();
     });
     document.addEventListener("keydown", (event) => {
       if (event.key === "Escape") hide();
     });
     // A tap (or click) anywhere but on the link or its tooltip closes the tooltip.
     document.addEventListener("pointerdown", (event) => {
+      pressed = event.target.closest(selector);
       if (current && !current.contains(event.target) && !event.target.closest(".pelto-linktips")) hide();
     });
     // A new layout may move the link: the tooltip goes and comes back on the next hover.

@@ -19,7 +19,7 @@ export const OWN_PAGES = ["sample-long.htm", "sample-dark.htm"];
 const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const DESKTOP = { viewport: { width: 1200, height: 800 } };
 // Layout shift an effect may add on the long page, and main-thread time it may add while moving.
-const SHIFT_LIMIT = 0.01;
+export const SHIFT_LIMIT = 0.01;
 const BUSY_LIMIT = 0.05;
 
 // Copies the pages of our own from the effect sources into a program folder.
@@ -170,7 +170,7 @@ async function contrastRow(browser, file, options, bareCache, where) {
 // The long page arrives in two parts (see serveFolder's `stallMs`), so an effect that changes
 // the page's flow when its script starts shows up every time, not only when the browser happens
 // to paint before DOMContentLoaded.
-const STALL_MS = 400;
+export const STALL_MS = 400;
 async function shiftOnSlowPage(browser, file, options) {
   const server = await serveFolder(path.dirname(file), { stallMs: STALL_MS });
   try {

@@ -5,7 +5,7 @@ import { watchBrowser } from "./lost.js";
 
 const CHROMIUM = "/usr/bin/chromium";
 
-export async function launchChromium(require, { reducedMotion, viewport }) {
+export async function launchChromium(require, { reducedMotion, viewport, colorScheme = "light" }) {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (apt-get install chromium)`);
   const { chromium } = require("playwright-core");
   const browser = await chromium.launch({
@@ -18,7 +18,7 @@ export async function launchChromium(require, { reducedMotion, viewport }) {
     name: "chromium",
     collectsInPage: false,
     async open(url) {
-      const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ? "reduce" : "no-preference" });
+      const context = await browser.newContext({ viewport, reducedMotion: reducedMotion ? "reduce" : "no-preference", colorScheme });
       const page = await context.newPage();
       const problems = [];
       page.on("pageerror", (e) => problems.push(`uncaught exception: ${e.message}`));
@@ -38,6 +38,7 @@ export async function launchChromium(require, { reducedMotion, viewport }) {
         reload: () => page.reload({ waitUntil: "load", timeout: 30000 }),
         problems: async () => [...problems],
         screenshot: (file) => page.screenshot({ path: file }),
+        capture: () => page.screenshot(),
         // Keys act on the page's focused element here even when the focus left the page.
         refocus: async () => {},
         close: () => context.close(),

@@ -6,14 +6,15 @@ import { watchBrowser } from "./lost.js";
 
 const FIREFOX = "/usr/bin/firefox-esr";
 
-export async function launchFirefox(require, { reducedMotion, viewport }) {
+export async function launchFirefox(require, { reducedMotion, viewport, colorScheme = "light" }) {
   if (!fs.existsSync(FIREFOX)) throw new Error(`${FIREFOX} is missing (apt-get install firefox-esr)`);
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: FIREFOX,
     headless: true,
-    extraPrefsFirefox: { "ui.prefersReducedMotion": reducedMotion ? 1 : 0 },
+    // The colour scheme pages see: 0 dark, 1 light (the system's own is not asked).
+    extraPrefsFirefox: { "ui.prefersReducedMotion": reducedMotion ? 1 : 0, "layout.css.prefers-color-scheme.content-override": colorScheme === "dark" ? 0 : 1 },
   });
   const lost = watchBrowser(browser, "firefox-esr");
   return {
@@ -38,6 +39,12 @@ export async function launchFirefox(require, { reducedMotion, viewport }) {
         evaluate: (expression) => page.evaluate(expression),
         mouseMove: (x, y, steps) => page.mouse.move(...inside(x, y), { steps }),
         mouseClick: (x, y) => page.mouse.click(...inside(x, y)),
+        // Touch input (WebDriver BiDi pointer actions of type "touch").
+        tap: (x, y) => page.touchscreen.tap(...inside(x, y)),
+        touchDown: async (x, y) => {
+          await page.touchscreen.touchStart(...inside(x, y));
+        },
+        touchUp: () => page.touchscreen.touchEnd(),
         async press(key, modifiers) {
           for (const m of modifiers) await page.keyboard.down(m);
           await page.keyboard.press(key);
@@ -52,6 +59,7 @@ export async function launchFirefox(require, { reducedMotion, viewport }) {
         reload: () => page.reload({ waitUntil: "load", timeout: 30000 }),
         problems: async () => [...problems],
         screenshot: (file) => page.screenshot({ path: file }),
+        capture: async () => Buffer.from(await page.screenshot()),
         // Tab from the last control of a page (or of a modal dialog) takes the focus out of the
         // page to the browser, and the page's buttons no longer act on Enter; a page opened and
         // closed beside it gives the focus back.

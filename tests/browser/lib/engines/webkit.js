@@ -3,7 +3,9 @@
 // under its own Xvfb display. One browser window serves every page in turn; the storage of a
 // page's origin is cleared when it closes. The driver reports no page errors, so the pages are
 // served with the in-page collector (collector.js). Reduced motion follows GTK's
-// gtk-enable-animations, set in a settings file of the browser's own configuration folder.
+// gtk-enable-animations, set in a settings file of the browser's own configuration folder; a dark
+// colour scheme follows a dark GTK theme (GTK_THEME=Adwaita:dark; GTK's
+// gtk-application-prefer-dark-theme in that file leaves prefers-color-scheme light).
 // Without a GPU, WebKit's accelerated compositing draws through a software GL, a few frames a
 // second on the sample page: the browser draws without it (WEBKIT_DISABLE_COMPOSITING_MODE),
 // some fifty frames a second.
@@ -74,7 +76,7 @@ async function waitForDriver(port, driver) {
   throw new Error(`WebKitWebDriver did not answer on port ${port} within ${START_TIMEOUT_MS / 1000} s`);
 }
 
-export async function launchWebKit(require, { reducedMotion, viewport }) {
+export async function launchWebKit(require, { reducedMotion, viewport, colorScheme = "light" }) {
   for (const [file, pkg] of [
     [DRIVER, "webkit2gtk-driver"],
     [MINIBROWSER, "libwebkit2gtk-4.1-0"],
@@ -82,6 +84,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
     if (!fs.existsSync(file)) throw new Error(`${file} is missing (apt-get install ${pkg})`);
   }
   const { Builder, Key, Origin } = require("selenium-webdriver");
+  const { Pointer } = require("selenium-webdriver/lib/input");
   const config = fs.mkdtempSync(path.join(os.tmpdir(), "pelto-webkit-"));
   fs.mkdirSync(path.join(config, "gtk-3.0"));
   fs.writeFileSync(path.join(config, "gtk-3.0", "settings.ini"), `[Settings]\ngtk-enable-animations=${reducedMotion ? "false" : "true"}\n`);
@@ -89,7 +92,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
   const port = await freePort();
   const driverProcess = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
     stdio: ["ignore", "ignore", "inherit"],
-    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
+    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", WEBKIT_DISABLE_COMPOSITING_MODE: "1", GTK_THEME: colorScheme === "dark" ? "Adwaita:dark" : "Adwaita" },
   });
   const stop = () => {
     driverProcess.kill();
@@ -161,6 +164,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
   // nearest one on its edge.
   const point = (x, y) => ({ x: Math.max(0, Math.min(size.width - 1, Math.round(x))), y: Math.max(0, Math.min(size.height - 1, Math.round(y))) });
   const earlier = [];
+  let held = null;
   const collected = async () => {
     try {
       return (await run("window.__peltoProblems ? window.__peltoProblems.slice() : []")) || [];
@@ -187,6 +191,22 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
           await driver.actions().move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }).press().release().perform();
           Object.assign(mouse, { x, y });
         },
+        // Touch input (WebDriver pointer actions of type "touch"); a finger stays down between
+        // touchDown and touchUp.
+        async tap(x, y) {
+          const finger = new Pointer("finger", Pointer.Type.TOUCH);
+          await driver.actions().insert(finger, finger.move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }), finger.press(), finger.release()).perform();
+        },
+        async touchDown(x, y) {
+          held = new Pointer("finger", Pointer.Type.TOUCH);
+          await driver.actions().insert(held, held.move({ ...point(x, y), origin: Origin.VIEWPORT, duration: 0 }), held.press()).perform();
+        },
+        async touchUp() {
+          if (!held) return;
+          const finger = held;
+          held = null;
+          await driver.actions().insert(finger, finger.release()).perform();
+        },
         async press(name, modifiers) {
           let actions = driver.actions();
           for (const m of modifiers) actions = actions.keyDown(key(m));
@@ -205,6 +225,7 @@ export async function launchWebKit(require, { reducedMotion, viewport }) {
           await driver.navigate().refresh();
         },
         problems: async () => [...earlier, ...(await collected())],
+        capture: async () => Buffer.from(await driver.takeScreenshot(), "base64"),
         async screenshot(file) {
           fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), "base64"));
         },
