@@ -3,6 +3,7 @@
 // the driver's touch input (tab.tap, tab.touchDown, tab.touchUp), so the page sees pointer
 // events of pointerType "touch" and the clicks a tap makes.
 import { setTimeout as sleep } from "node:timers/promises";
+import { quietPointScript } from "./visitors.js";
 
 export const PHONE = { width: 390, height: 844 };
 
@@ -21,21 +22,6 @@ function middleScript([selector, lift]) {
   return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
 }
 
-// Runs in the page: a point on plain page text in the viewport, away from links, controls and
-// the effect (as quietPoint in visitors.js).
-function quietScript() {
-  for (const el of document.querySelectorAll("main p, main h2, main h3, header p")) {
-    if (el.querySelector("a, button, [tabindex], [class*='pelto-']") || el.closest("[class*='pelto-']")) continue;
-    const r = el.getBoundingClientRect();
-    if (r.top < 60 || r.bottom > innerHeight - 10 || r.height < 10) continue;
-    const x = r.left + 8;
-    const y = r.top + Math.min(10, r.height / 2);
-    const hit = document.elementFromPoint(x, y);
-    if (hit === el || el.contains(hit)) return { x, y };
-  }
-  return null;
-}
-
 const visibleScript = (selector) => `(function () { var el = document.querySelector(${JSON.stringify(selector)}); return !!el && el.getClientRects().length > 0 && el.getBoundingClientRect().width > 0 && getComputedStyle(el).visibility !== "hidden"; })()`;
 const call = (fn, arg) => `(${fn.toString()})(${arg === undefined ? "" : JSON.stringify(arg)})`;
 
@@ -46,7 +32,7 @@ async function middle(tab, selector, what, lift = 0) {
 }
 
 async function tapQuiet(tab) {
-  const p = await tab.evaluate(call(quietScript));
+  const p = await tab.evaluate(call(quietPointScript));
   if (!p) throw new Error("no plain text in view to tap on");
   await tab.tap(p.x, p.y);
 }

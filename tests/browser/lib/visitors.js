@@ -42,20 +42,23 @@ async function withPage(browser, file, options, body) {
   }
 }
 
-// A point on plain page text in the viewport, away from links, controls and the effect.
+// Runs in the page: a point on plain page text in the viewport, away from links, controls and
+// the effect; null where there is none.
+export function quietPointScript() {
+  for (const el of document.querySelectorAll("main p, main h2, main h3, header p")) {
+    if (el.querySelector("a, button, [tabindex], [class*='pelto-']") || el.closest("[class*='pelto-']")) continue;
+    const r = el.getBoundingClientRect();
+    if (r.top < 60 || r.bottom > innerHeight - 10 || r.height < 10) continue;
+    const x = r.left + 8;
+    const y = r.top + Math.min(10, r.height / 2);
+    const hit = document.elementFromPoint(x, y);
+    if (hit === el || el.contains(hit)) return { x, y };
+  }
+  return null;
+}
+
 async function quietPoint(page) {
-  const p = await page.evaluate(() => {
-    for (const el of document.querySelectorAll("main p, main h2, main h3, header p")) {
-      if (el.querySelector("a, button, [tabindex], [class*='pelto-']") || el.closest("[class*='pelto-']")) continue;
-      const r = el.getBoundingClientRect();
-      if (r.top < 60 || r.bottom > innerHeight - 10 || r.height < 10) continue;
-      const x = r.left + 8;
-      const y = r.top + Math.min(10, r.height / 2);
-      const hit = document.elementFromPoint(x, y);
-      if (hit === el || el.contains(hit)) return { x, y };
-    }
-    return null;
-  });
+  const p = await page.evaluate(quietPointScript);
   if (!p) throw new Error("no plain text in view to tap on");
   return p;
 }
