@@ -22,6 +22,15 @@ export async function check(page, context) {
   const resting = await look(inMain);
   if (resting.size !== "0% 2px" || !resting.image.startsWith("linear-gradient(")) throw new Error(`a resting link of the page text has the line ${resting.image} at ${resting.size}`);
   if (resting.line !== "underline") throw new Error(`a link of the page text lost its own underline (${resting.line})`);
+  // Where another effect moves the text in as it scrolls into view (every effect on one page),
+  // the link is hovered once its paragraph stands still: a pointer placed while it still moves
+  // is left beside the link.
+  await page.locator(inMain).first().scrollIntoViewIfNeeded({ timeout: 5000 });
+  await page.waitForTimeout(300); // for an animation the scroll starts a frame or two later
+  await until(page, "the paragraph of a link did not come to rest", (selector) => {
+    const link = document.querySelector(selector);
+    return !document.getAnimations().some((a) => a.playState === "running" && a.effect && a.effect.target && a.effect.target.contains(link) && a.effect.getTiming().iterations !== Infinity);
+  }, inMain);
   await page.locator(inMain).first().hover({ timeout: 5000 });
   await until(page, "hovering a link did not sweep in its underline", (selector) => getComputedStyle(document.querySelector(selector)).backgroundSize === "100% 2px", inMain);
   await page.mouse.move(5, 700);
