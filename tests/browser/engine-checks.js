@@ -44,8 +44,9 @@ const PACKAGE_JSON = path.join(here, "package.json");
 const VIEWPORT = { width: 1200, height: 800 };
 const CHECK_TIMEOUT_MS = 30000;
 const SETTLE_MS = 300;
-// Browsers that check today's visitors' rows side by side (the rows mostly wait).
-const LANES = 3;
+// Browsers that check today's visitors' rows side by side (the rows mostly wait). One: with more,
+// a loaded machine handed over screenshots from before the text was hidden, and contrast failed.
+const LANES = 1;
 // Time a page with hostile values gets after loading before it is read.
 const HOSTILE_WAIT_MS = 150;
 
