@@ -5,15 +5,19 @@
 //   hostile   every text the user can type set to the hostile value, on the Windows-1252 and
 //             the UTF-8 sample page, judged as in run-checks.js (lib/hostile.js), with
 //             reduced motion asked for (a second browser, since the engines set it at start);
+//             there too, a check's `reduced` part (what the effect does for such a reader);
 //   strict    the effect with its default values on the UTF-8 sample page under a strict
 //             Content-Security-Policy (lib/strict-policy.js): its check, and no violation;
 //   all       every effect applied in turn to one page, every check on that page;
 //   visitors  today's visitors' rows (lib/engine-visitors.js): the effect's controls at least
 //             24x24 and still, and its text and the page's at 4.5:1, on the sample page; text at
 //             4.5:1 on the always-dark page; layout shift it adds on the long page under 0.01;
+//   busy      in a browser that composites (as with a GPU), the effect's endless motion on
+//             transform and opacity only, and main-thread time at most 5% above the bare page's;
 //   dark      text at 4.5:1 on the long page in a browser started with a dark colour scheme;
-//   touch     in a browser started with a 390x844 window, the effects a visitor taps (menus,
-//             tips, the magnifier) work by touch (lib/engine-touch.js).
+//   phone     in a browser started with a 390x844 window: the effect's controls at least 24x24
+//             and still, and the layout shift it adds, on the long page; and the effects a
+//             visitor taps (menus, tips, the magnifier) work by touch (lib/engine-touch.js).
 // Every page fails on an uncaught exception, a console error, a failed resource load or a
 // placeholder left in the written files. A check that reaches for what the engine does not offer
 // (lib/engines/check-page.js) is judged up to that point and reported; the page's errors count.
@@ -37,13 +41,15 @@ import { writeStrictPage, POLICY } from "./lib/strict-policy.js";
 import { placeOwnPages, STALL_MS } from "./lib/visitors.js";
 import { SHIFT_SAMPLER_SOURCE } from "./lib/shift-sampler.js";
 import { TOUCH_ROWS, PHONE } from "./lib/engine-touch.js";
-import { rowPage, contrastEverywhere, contrastRow, controlsRow, shiftRow, measureSampledShift } from "./lib/engine-visitors.js";
+import { rowPage, contrastEverywhere, contrastRow, controlsRow, shiftRow, busyReading, busyRow, measureSampledShift } from "./lib/engine-visitors.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const PACKAGE_JSON = path.join(here, "package.json");
 const VIEWPORT = { width: 1200, height: 800 };
 const CHECK_TIMEOUT_MS = 30000;
 const SETTLE_MS = 300;
+// Time a page gets to settle before its main-thread time is read (its first frames and loads).
+const BUSY_SETTLE_MS = 1000;
 // Browsers that check today's visitors' rows side by side (the rows mostly wait). One: with more,
 // a loaded machine handed over screenshots from before the text was hidden, and contrast failed.
 const LANES = 1;
@@ -83,12 +89,16 @@ function ensurePackages() {
 const firstLine = (e) => String(e && e.message ? e.message : e).split("\n")[0];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function loadCheck(id) {
+async function loadModule(id) {
   const file = path.join(here, "checks", `${id}.js`);
   if (!fs.existsSync(file)) throw new Error(`no check file checks/${id}.js`);
-  const mod = await import(pathToFileURL(file).href);
-  const check = mod.check || (mod.default && mod.default.check);
-  if (typeof check !== "function") throw new Error(`checks/${id}.js exports no check(page) function`);
+  return import(pathToFileURL(file).href);
+}
+
+async function loadCheck(id, name = "check") {
+  const mod = await loadModule(id);
+  const check = mod[name] || (mod.default && mod.default[name]);
+  if (typeof check !== "function") throw new Error(`checks/${id}.js exports no ${name}(page) function`);
   return check;
 }
 
@@ -107,13 +117,13 @@ async function withTimeout(promise, ms, what) {
 // Runs an effect's check on an open tab. Returns { errors, notOffered }: a check that reached
 // for something the engine does not offer passed what came before (a failure would have thrown
 // first) and is not judged on what it threw after.
-async function runCheck(tab, id, context) {
+async function runCheck(tab, id, context, name = "check") {
   const view = checkPage(tab, VIEWPORT, context.engine);
   await tab.refocus();
   await view.ready();
   let error = null;
   try {
-    await withTimeout((await loadCheck(id))(view.page, context), CHECK_TIMEOUT_MS, "the check");
+    await withTimeout((await loadCheck(id, name))(view.page, context), CHECK_TIMEOUT_MS, "the check");
   } catch (e) {
     error = firstLine(e);
   }
@@ -444,7 +454,31 @@ async function checkAll(args, work) {
     await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     engine = null;
 
-    // The hostile values, with reduced motion asked for, so moving texts stand still.
+    // Motion off the main thread, each effect with its default values on the sample page, in a
+    // browser that composites as on a machine with a GPU (WebKit drawing without compositing
+    // paints every frame on the page's main thread, which no visitor's browser does).
+    t = Date.now();
+    options = { reducedMotion: false, viewport: VIEWPORT, compositing: true };
+    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+    {
+      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+      const settled = (read) => async (tab) => {
+        await sleep(BUSY_SETTLE_MS);
+        return read(tab);
+      };
+      const bareBusy = await visit(engine, server, path.join(home, "sample.htm"), settled(() => busyReading(engine)));
+      if (bareBusy.problems.length) throw new Error(`the bare sample.htm has problems in ${args.engine}: ${bareBusy.problems.join("; ")}`);
+      engine = await inLanes(engine, options, scripts.filter((s) => onces.has(s.id)), "busy", async (lane, s) => {
+        const seen = await visit(lane, server, onces.get(s.id), settled((tab) => busyRow(page(tab), lane, bareBusy.value)));
+        return [...seen.value, ...seen.problems];
+      });
+    }
+    phases.push(`busy ${Math.round((Date.now() - t) / 1000)} s`);
+    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+    engine = null;
+
+    // With reduced motion asked for: the checks' reduced-motion parts, and the hostile values
+    // (so moving texts stand still).
     t = Date.now();
     options = { reducedMotion: true, viewport: VIEWPORT };
     engine = await launchEngine(args.engine, options, PACKAGE_JSON);
@@ -456,6 +490,17 @@ async function checkAll(args, work) {
     }
     for (const s of scripts) {
       const t0 = Date.now();
+      // What a check does once the reader asks for reduced motion (its `reduced` part; in
+      // Chromium the check asks for it itself, which the engines do not offer).
+      if (onces.has(s.id) && typeof (await loadModule(s.id).catch(() => ({}))).reduced === "function") {
+        try {
+          const seen = await visit(engine, server, onces.get(s.id), (tab) => runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine }, "reduced"));
+          for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "reduced motion", e);
+          if (seen.value.notOffered.length) noteNotOffered(s.id, "reduced motion", seen.value.notOffered);
+        } catch (e) {
+          fail(s.id, "reduced motion", firstLine(e));
+        }
+      }
       if (!library.has(s.id)) fail(s.id, "hostile values", `no header with the id ${s.id} in data/`);
       else if (!onces.has(s.id)) fail(s.id, "hostile values", "the page with default values was not made");
       else {
@@ -497,31 +542,45 @@ async function checkAll(args, work) {
     await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     engine = null;
 
-    // Touch on a phone (a browser started with a phone-sized window): the rows of the effects
-    // a visitor taps, on the sample page with default values.
-    const touched = scripts.filter((s) => TOUCH_ROWS.has(s.id));
-    if (touched.length) {
-      t = Date.now();
-      options = { reducedMotion: false, viewport: PHONE };
-      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
-      const probe = await touchProbe(engine, server, work);
-      for (const s of touched) {
-        const t0 = Date.now();
-        if (probe) results.get(s.id).notes.push(`touch: not checked: ${probe}`);
-        else if (!onces.has(s.id)) fail(s.id, "touch", "the page with default values was not made");
-        else {
-          try {
-            const seen = await visit(engine, server, onces.get(s.id), (tab) => TOUCH_ROWS.get(s.id)(tab));
-            for (const e of seen.problems) fail(s.id, "touch", e);
-          } catch (e) {
-            fail(s.id, "touch", firstLine(e));
-          }
-        }
-        await survived(s.id, "touch");
-        timed(s.id, t0);
+    // On a phone (a browser started with a phone-sized window): controls and layout shift on the
+    // long page for every effect, then the rows of the effects a visitor taps, on the sample
+    // page with default values.
+    t = Date.now();
+    options = { reducedMotion: false, viewport: PHONE };
+    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+    {
+      const page = (tab) => rowPage(tab, PHONE, args.engine);
+      const phoneServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
+      try {
+        const bareShift = await visit(engine, phoneServer, path.join(home, "sample-long.htm"), (tab) => measureSampledShift(tab, PHONE.height));
+        if (bareShift.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareShift.problems.join("; ")}`);
+        engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "phone", async (lane, s) => {
+          const controls = await visit(lane, server, longs.get(s.id), (tab) => controlsRow(page(tab), "phone"));
+          const shifted = await visit(lane, phoneServer, longs.get(s.id), (tab) => measureSampledShift(tab, PHONE.height));
+          return [...controls.value, ...controls.problems, ...shiftRow(shifted.value, bareShift.value, "long page on a phone"), ...shifted.problems];
+        });
+      } finally {
+        await phoneServer.close();
       }
-      phases.push(`touch ${Math.round((Date.now() - t) / 1000)} s`);
     }
+    const touched = scripts.filter((s) => TOUCH_ROWS.has(s.id));
+    const probe = touched.length ? await touchProbe(engine, server, work) : null;
+    for (const s of touched) {
+      const t0 = Date.now();
+      if (probe) results.get(s.id).notes.push(`touch: not checked: ${probe}`);
+      else if (!onces.has(s.id)) fail(s.id, "touch", "the page with default values was not made");
+      else {
+        try {
+          const seen = await visit(engine, server, onces.get(s.id), (tab) => TOUCH_ROWS.get(s.id)(tab));
+          for (const e of seen.problems) fail(s.id, "touch", e);
+        } catch (e) {
+          fail(s.id, "touch", firstLine(e));
+        }
+      }
+      await survived(s.id, "touch");
+      timed(s.id, t0);
+    }
+    phases.push(`phone and touch ${Math.round((Date.now() - t) / 1000)} s`);
   } finally {
     if (engine) await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     await server.close();

@@ -19,6 +19,7 @@ import { checkPage, NotOffered } from "./lib/engines/check-page.js";
 import { COLLECTOR_SOURCE } from "./lib/engines/collector.js";
 import { serveFolder } from "./lib/serve.js";
 import { POLICY } from "./lib/strict-policy.js";
+import { pageCpuShare } from "./lib/engines/page-cpu.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const PACKAGE_JSON = path.join(here, "package.json");
@@ -64,6 +65,9 @@ const CLEAN = page(
 const STRICT_META = `<meta http-equiv="Content-Security-Policy" content="${POLICY}">`;
 const STRICT = page(`<p style="color: red">x</p><script>document.title = "inline code ran";</script>`, STRICT_META);
 const STRICT_CLEAN = page(`<p>x</p><script src="strict-ok.js"></script>`, STRICT_META);
+// A page whose script works 8 ms in every frame (about half of the main thread's time), and a
+// still one, for the busy time read from the content processes.
+const WORKS = page(`<p id="p">0</p><script>(function f() { const end = performance.now() + 8; let n = 0; while (performance.now() < end) n++; document.getElementById("p").textContent = n; requestAnimationFrame(f); })();</script>`);
 // A Windows-1252 page: the bytes E9 and 80 are "\u00e9" and "\u20ac" only when its meta charset is read.
 const CP1252 = Buffer.from(`<!DOCTYPE html>\r\n<html><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1252"><title>t</title></head><body><p id="p">caf\u00e9 5 \u0080</p></body></html>\r\n`, "latin1");
 
@@ -73,6 +77,7 @@ before(() => {
   for (const f of FAULTS) fs.writeFileSync(path.join(folder, f.file), f.html);
   fs.writeFileSync(path.join(folder, "throws.js"), 'setTimeout(function () { throw new Error("thrown from a file 23"); }, 0);\n');
   fs.writeFileSync(path.join(folder, "clean.htm"), CLEAN);
+  fs.writeFileSync(path.join(folder, "works.htm"), WORKS);
   fs.writeFileSync(path.join(folder, "cp1252.htm"), CP1252);
   fs.writeFileSync(path.join(folder, "strict.htm"), STRICT);
   fs.writeFileSync(path.join(folder, "strict-clean.htm"), STRICT_CLEAN);
@@ -115,6 +120,29 @@ for (const name of engines) {
           `expected a problem like ${f.wants}, got ${JSON.stringify(problems)}`,
         );
         assert.ok(!problems.some((p) => /Script error\./.test(p)), `a message was cut down: ${JSON.stringify(problems)}`);
+      });
+    }
+
+    if (name !== "chromium") {
+      it("reads the page's main-thread time in a compositing browser: a page that works every frame, and a still one", async () => {
+        const compositing = await launchEngine(name, { reducedMotion: false, viewport: VIEWPORT, compositing: true }, PACKAGE_JSON);
+        try {
+          const read = async (file) => {
+            const tab = await compositing.open(server.url(path.join(folder, file)));
+            try {
+              await sleep(500);
+              return await pageCpuShare(compositing.processId(), 1500);
+            } finally {
+              await tab.close();
+            }
+          };
+          const busy = await read("works.htm");
+          const still = await read("clean.htm");
+          assert.ok(busy > 0.2, `a page working 8 ms a frame read as ${busy}`);
+          assert.ok(still < 0.05, `a still page read as ${still}`);
+        } finally {
+          await compositing.close();
+        }
       });
     }
 

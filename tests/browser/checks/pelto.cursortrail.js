@@ -28,11 +28,16 @@ export async function check(page, context) {
   if (blocking) throw new Error(`${blocking} trail dots catch clicks`);
   try {
     await page.emulateMedia({ reducedMotion: "reduce" });
-    await page.mouse.move(200, 200, { steps: 6 });
-    await page.waitForTimeout(300);
-    const seen = await page.$$eval(".pelto-cursortrail-dot", (dots) => dots.filter((dot) => Number(getComputedStyle(dot).opacity) > 0).length);
-    if (seen) throw new Error(`${seen} trail dots show although reduced motion is asked for`);
+    await reduced(page);
   } finally {
     await page.emulateMedia({ reducedMotion: null });
   }
+}
+
+// With reduced motion asked for, the pointer leaves no trail.
+export async function reduced(page) {
+  await page.mouse.move(200, 200, { steps: 6 });
+  await page.waitForTimeout(300);
+  const seen = await page.$$eval(".pelto-cursortrail-dot", (dots) => dots.filter((dot) => Number(getComputedStyle(dot).opacity) > 0).length);
+  if (seen) throw new Error(`${seen} trail dots show although reduced motion is asked for`);
 }

@@ -43,13 +43,18 @@ export async function check(page, context) {
   if ((await place()).some((p) => p.w < 1)) throw new Error("the following picture has no size");
   try {
     await page.emulateMedia({ reducedMotion: "reduce" });
-    await page.mouse.move(500, 400);
-    const jumped = await page.$$eval("img.pelto-followimage", (all) => all.map((img) => Math.round(img.getBoundingClientRect().top)));
-    await page.waitForTimeout(200);
-    const later = await page.$$eval("img.pelto-followimage", (all) => all.map((img) => Math.round(img.getBoundingClientRect().top)));
-    if (jumped.join() !== later.join()) throw new Error(`with reduced motion the picture glided from ${jumped} to ${later} instead of jumping`);
-    if (!(jumped[0] >= 420 && jumped[0] <= 430)) throw new Error(`with reduced motion the picture stands at ${jumped[0]}px, not beside the pointer`);
+    await reduced(page);
   } finally {
     await page.emulateMedia({ reducedMotion: null });
   }
+}
+
+// With reduced motion asked for, the picture jumps beside the pointer instead of gliding.
+export async function reduced(page) {
+  await page.mouse.move(500, 400);
+  const jumped = await page.$$eval("img.pelto-followimage", (all) => all.map((img) => Math.round(img.getBoundingClientRect().top)));
+  await page.waitForTimeout(200);
+  const later = await page.$$eval("img.pelto-followimage", (all) => all.map((img) => Math.round(img.getBoundingClientRect().top)));
+  if (jumped.join() !== later.join()) throw new Error(`with reduced motion the picture glided from ${jumped} to ${later} instead of jumping`);
+  if (!(jumped[0] >= 420 && jumped[0] <= 430)) throw new Error(`with reduced motion the picture stands at ${jumped[0]}px, not beside the pointer`);
 }

@@ -57,14 +57,19 @@ export async function check(page, context) {
   await page.evaluate(() => document.activeElement.blur());
 
   if (context?.all) return;
-  // A reader who asks for reduced motion gets a still background and the button to start it.
   try {
     await page.emulateMedia({ reducedMotion: "reduce" });
     await page.reload({ waitUntil: "load" });
-    await standsStill(page, "the gradient drifts although reduced motion is asked for");
-    await page.getByRole("button", { name: "Play the background", exact: true }).click({ timeout: 5000 });
-    await drifts(page);
+    await reduced(page);
   } finally {
     await page.emulateMedia({ reducedMotion: null });
   }
+}
+
+// A reader who asks for reduced motion (the page loaded so) gets a still background and the
+// button to start it.
+export async function reduced(page) {
+  await standsStill(page, "the gradient drifts although reduced motion is asked for");
+  await page.getByRole("button", { name: "Play the background", exact: true }).click({ timeout: 5000 });
+  await drifts(page);
 }

@@ -73,14 +73,19 @@ export async function check(page, context) {
   }
 
   if (context?.all) return;
-  // A reader who asks for reduced motion sees still flakes and the button to start them.
   try {
     await page.emulateMedia({ reducedMotion: "reduce" });
     await page.reload({ waitUntil: "load" });
-    await standsStill(page, "the snow falls although reduced motion is asked for");
-    await page.getByRole("button", { name: "Play the snow", exact: true }).click({ timeout: 5000 });
-    await falls(page, "the play button did not start the snow for a reader who asked for reduced motion");
+    await reduced(page);
   } finally {
     await page.emulateMedia({ reducedMotion: null });
   }
+}
+
+// A reader who asks for reduced motion (the page loaded so) sees still flakes and the button
+// to start them.
+export async function reduced(page) {
+  await standsStill(page, "the snow falls although reduced motion is asked for");
+  await page.getByRole("button", { name: "Play the snow", exact: true }).click({ timeout: 5000 });
+  await falls(page, "the play button did not start the snow for a reader who asked for reduced motion");
 }

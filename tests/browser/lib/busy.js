@@ -39,3 +39,4 @@ export function mainThreadAnimationsScript() {
   }
   return out;
 }
+

@@ -72,11 +72,19 @@ export function textItemsScript() {
 }
 
 // Runs in the page: hides every text (and the gradient fill of gradient texts) for the screenshot.
+// A page's own transition on its text colour (a heading that fades on hover) would fade the text
+// out over the screenshot and back in over the next reading, so those transitions end at once.
 export function hideTextScript(on) {
+  const endTextTransitions = () => {
+    for (const a of document.getAnimations()) {
+      if (/^(color|-webkit-text-fill-color|text-decoration-color|text-shadow|caret-color)$/.test(a.transitionProperty || "")) a.finish();
+    }
+  };
   let style = document.getElementById("pelto-contrast-hide");
   if (!on) {
     if (style) style.remove();
     document.querySelectorAll("[data-pelto-contrast-clip]").forEach((e) => e.removeAttribute("data-pelto-contrast-clip"));
+    endTextTransitions();
     return;
   }
   // Text filled with its background (a gradient text) loses that fill too, shown or not.
@@ -92,6 +100,7 @@ export function hideTextScript(on) {
       "[data-pelto-contrast-clip] { background-image: none !important; }";
     document.head.appendChild(style);
   }
+  endTextTransitions();
 }
 
 // Runs in the page: the lightest and darkest background under each item, from the screenshot.
@@ -166,6 +175,8 @@ export async function readContrast(page, { positions = [0] } = {}) {
     await page.evaluate(hideTextScript, true);
     let png;
     try {
+      // Two animation frames: the page painted without its text before the screenshot.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(0)))));
       png = (await page.screenshot({ animations: "allow", caret: "hide" })).toString("base64");
     } finally {
       await page.evaluate(hideTextScript, false);

@@ -5,13 +5,18 @@
 //   contrast      the effect's text at least 4.5:1 and the page's own text kept at 4.5:1
 //                 (contrast.js), on the sample page, on the always-dark page, and on the long
 //                 page in a browser started with a dark colour scheme;
+//   busy          endless animations only on transform and opacity, and the main thread's busy
+//                 share while the effect moves (engines/page-cpu.js) at most 5% above the
+//                 bare sample page's;
 //   layout shift  added by the effect on the long page, served in two parts (serve.js's
 //                 stallMs) with the engine-neutral sampler (shift-sampler.js) first in its head.
 import { readContrast, effectPositions, judgeContrast } from "./contrast.js";
 import { targetsScript, smallTargets, movingButtons } from "./controls.js";
 import { measureSampledShift } from "./shift-sampler.js";
 import { checkPage } from "./engines/check-page.js";
-import { SHIFT_LIMIT } from "./visitors.js";
+import { SHIFT_LIMIT, BUSY_LIMIT } from "./visitors.js";
+import { mainThreadAnimationsScript } from "./busy.js";
+import { pageCpuShare } from "./engines/page-cpu.js";
 
 // What contrast.js and controls.js use of a page, on a tab.
 export function rowPage(tab, viewport, engineName) {
@@ -19,12 +24,8 @@ export function rowPage(tab, viewport, engineName) {
   return {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitForTimeout: (ms) => page.waitForTimeout(ms),
-    // The page's last change (contrast.js hides every text just before) painted first: two
-    // animation frames, else a busy browser may still show some of the text.
-    screenshot: async () => {
-      await tab.evaluate("new Promise(function (r) { requestAnimationFrame(function () { requestAnimationFrame(function () { r(0); }); }); })");
-      return tab.capture();
-    },
+    // contrast.js waits two animation frames after hiding the text before it asks.
+    screenshot: () => tab.capture(),
   };
 }
 
@@ -54,3 +55,22 @@ export function shiftRow(seen, bare, where) {
 }
 
 export { measureSampledShift };
+
+// The page's main-thread share over 2.5 s in the engine `engine` (its processes' CPU time).
+export async function busyReading(engine) {
+  const pid = engine.processId();
+  if (!pid) throw new Error("the browser's process is not known, so its busy time cannot be read");
+  return pageCpuShare(pid);
+}
+
+// As in Chromium: the better of two readings counts, as busy time is noisy on a loaded machine.
+export async function busyRow(page, engine, bare) {
+  const errors = [];
+  for (const a of await page.evaluate(mainThreadAnimationsScript)) {
+    if (a.endless) errors.push(`the endless animation ${a.what} on ${a.name} changes ${a.props.join(", ")} (only transform and opacity run without the main thread)`);
+  }
+  let share = await busyReading(engine);
+  if (share - bare > BUSY_LIMIT) share = Math.min(share, await busyReading(engine));
+  if (share - bare > BUSY_LIMIT) errors.push(`the main thread is busy ${(share * 100).toFixed(1)}% of the time while the effect moves, the bare page ${(bare * 100).toFixed(1)}% (at most ${BUSY_LIMIT * 100}% more wanted)`);
+  return errors;
+}

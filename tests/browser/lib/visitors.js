@@ -20,7 +20,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch:
 const DESKTOP = { viewport: { width: 1200, height: 800 } };
 // Layout shift an effect may add on the long page, and main-thread time it may add while moving.
 export const SHIFT_LIMIT = 0.01;
-const BUSY_LIMIT = 0.05;
+export const BUSY_LIMIT = 0.05;
 
 // Copies the pages of our own from the effect sources into a program folder.
 export function placeOwnPages(effectsDir, home) {

@@ -1,7 +1,8 @@
 // The browser engines the checks run in, behind one small interface:
 //
 //   const engine = await launchEngine("firefox", { reducedMotion: false, viewport: { width, height },
-//                                                  colorScheme: "light" | "dark" });
+//                                                  colorScheme: "light" | "dark",
+//                                                  compositing: false (webkit: draw as with a GPU) });
 //   engine.collectsInPage   true when pages must be served with collector.js (see serve.js)
 //   const tab = await engine.open(url)          loads the page and waits for its load event
 //   tab.evaluate(expression)                    a JavaScript expression in the page; a promise is awaited

@@ -8,7 +8,8 @@
 // gtk-application-prefer-dark-theme in that file leaves prefers-color-scheme light).
 // Without a GPU, WebKit's accelerated compositing draws through a software GL, a few frames a
 // second on the sample page: the browser draws without it (WEBKIT_DISABLE_COMPOSITING_MODE),
-// some fifty frames a second.
+// some fifty frames a second, unless `compositing` is asked for (to see what runs on the page's
+// main thread, as without compositing every frame is painted there).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
@@ -76,7 +77,7 @@ async function waitForDriver(port, driver) {
   throw new Error(`WebKitWebDriver did not answer on port ${port} within ${START_TIMEOUT_MS / 1000} s`);
 }
 
-export async function launchWebKit(require, { reducedMotion, viewport, colorScheme = "light" }) {
+export async function launchWebKit(require, { reducedMotion, viewport, colorScheme = "light", compositing = false }) {
   for (const [file, pkg] of [
     [DRIVER, "webkit2gtk-driver"],
     [MINIBROWSER, "libwebkit2gtk-4.1-0"],
@@ -92,7 +93,7 @@ export async function launchWebKit(require, { reducedMotion, viewport, colorSche
   const port = await freePort();
   const driverProcess = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
     stdio: ["ignore", "ignore", "inherit"],
-    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", WEBKIT_DISABLE_COMPOSITING_MODE: "1", GTK_THEME: colorScheme === "dark" ? "Adwaita:dark" : "Adwaita" },
+    env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: config, WAYLAND_DISPLAY: "", ...(compositing ? {} : { WEBKIT_DISABLE_COMPOSITING_MODE: "1" }), GTK_THEME: colorScheme === "dark" ? "Adwaita:dark" : "Adwaita" },
   });
   const stop = () => {
     driverProcess.kill();
