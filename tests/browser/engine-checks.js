@@ -50,8 +50,9 @@ const CHECK_TIMEOUT_MS = 30000;
 const SETTLE_MS = 300;
 // Time a page gets to settle before its main-thread time is read (its first frames and loads).
 const BUSY_SETTLE_MS = 1000;
-// Browsers that check today's visitors' rows side by side (the rows mostly wait). One: with more,
-// a loaded machine handed over screenshots from before the text was hidden, and contrast failed.
+// Browsers that check today's visitors' rows side by side (the rows mostly wait). One: the rows
+// watch effects move for a set time, and browsers side by side on a small machine slow each
+// other's frames.
 const LANES = 1;
 // Time a page with hostile values gets after loading before it is read.
 const HOSTILE_WAIT_MS = 150;

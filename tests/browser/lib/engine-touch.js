@@ -122,6 +122,21 @@ async function fingerOnPicture(tab) {
   if (await tab.evaluate(lens)) throw new Error("the lens stays after the finger is lifted");
 }
 
+// The quick links menu (the check's own touch part, which asks for a second browser context in
+// Chromium): a tap on Home opens its list without following the link; a tap elsewhere closes it.
+async function tapQuickLinks(tab) {
+  const home = "nav.pelto-quicklinks > ul > li";
+  const list = `${home} > ul`;
+  const at = await middle(tab, `${home} > a`, "the entry Home");
+  await tab.tap(at.x, at.y);
+  for (let i = 0; i < 30 && !(await tab.evaluate(visibleScript(list))); i++) await sleep(100);
+  if (!(await tab.evaluate(visibleScript(list)))) throw new Error("a tap on Home did not open its list");
+  if ((await tab.evaluate("location.hash")) !== "") throw new Error("the first tap on Home followed the link instead of opening its list");
+  await tapQuiet(tab);
+  for (let i = 0; i < 30 && (await tab.evaluate(visibleScript(list))); i++) await sleep(100);
+  if (await tab.evaluate(visibleScript(list))) throw new Error("a tap elsewhere on the page did not close the list a tap had opened");
+}
+
 // effect -> what the row does (the rows of visitors.js's table of the same effect).
 export const TOUCH_ROWS = new Map([
   ["pelto.dropmenu", tapDropMenu],
@@ -129,4 +144,5 @@ export const TOUCH_ROWS = new Map([
   ["pelto.glossary", tapGlossary],
   ["pelto.linktips", tapLinkTips],
   ["pelto.magnifier", fingerOnPicture],
+  ["pelto.quicklinks", tapQuickLinks],
 ]);
