@@ -13,7 +13,9 @@
     if (el.hasAttribute("data-pelto-rv-in")) return;
     el.setAttribute("data-pelto-rv-in", "");
     if (!animate || still.matches || !el.animate) return;
-    const from = Object.assign({ opacity: 0 }, MOVES[el.getAttribute("data-pelto-rv")] || {});
+    // The one keyframe is where the element starts (offset 0); it ends at its own look. A lone
+    // keyframe without an offset would be where it ends: it would fade out and drop, then jump back.
+    const from = Object.assign({ offset: 0, opacity: 0 }, MOVES[el.getAttribute("data-pelto-rv")] || {});
     el.animate([from], { duration: times.get(el) || 700, easing: "ease-out" });
   }
 

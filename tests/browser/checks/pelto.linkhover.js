@@ -11,6 +11,18 @@ async function until(page, what, condition, argument, timeout = 5000) {
   }
 }
 
+// What the page shows of a link and the pointer, for a failure's message.
+function hoverState(page, selector) {
+  return page.evaluate((selector) => {
+    const link = document.querySelector(selector);
+    const b = link.getBoundingClientRect();
+    const hit = document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2);
+    const name = (el) => el.tagName.toLowerCase() + (el.id ? "#" + el.id : "") + (typeof el.className === "string" && el.className ? "." + el.className.trim().split(/\s+/).join(".") : "");
+    const hovered = [...document.querySelectorAll(":hover")].map(name).join(" > ") || "nothing";
+    return `the link at ${Math.round(b.x)},${Math.round(b.y)} (${Math.round(b.width)}x${Math.round(b.height)}), hovered ${link.matches(":hover")}, line ${getComputedStyle(link).backgroundSize}, at its middle ${hit ? name(hit) : "nothing"}, under the pointer ${hovered}`;
+  }, selector);
+}
+
 export async function check(page, context) {
   const look = (selector) =>
     page.$eval(selector, (link) => {
@@ -31,8 +43,23 @@ export async function check(page, context) {
     const link = document.querySelector(selector);
     return !document.getAnimations().some((a) => a.playState === "running" && a.effect && a.effect.target && a.effect.target.contains(link) && a.effect.getTiming().iterations !== Infinity);
   }, inMain);
+  // On a loaded machine the text may start to move in only after the wait above (the reveal of
+  // the paragraph comes late), and Firefox does not hover again what an animation brings under a
+  // still pointer: a link not hovered after the move is said, with what the page shows, and the
+  // pointer moved onto it once more. The row judges the sweep, not the timing of another effect.
   await page.locator(inMain).first().hover({ timeout: 5000 });
-  await until(page, "hovering a link did not sweep in its underline", (selector) => getComputedStyle(document.querySelector(selector)).backgroundSize === "100% 2px", inMain);
+  try {
+    await until(page, "the pointer did not reach the link", (selector) => document.querySelector(selector).matches(":hover"), inMain, 1500);
+  } catch (e) {
+    console.log(`        (linkhover: ${e.message}: ${await hoverState(page, inMain)}; moved onto it again)`);
+    await page.mouse.move(5, 700);
+    await page.locator(inMain).first().hover({ timeout: 5000 });
+  }
+  try {
+    await until(page, "hovering a link did not sweep in its underline", (selector) => getComputedStyle(document.querySelector(selector)).backgroundSize === "100% 2px", inMain);
+  } catch (e) {
+    throw new Error(`${e.message}: ${await hoverState(page, inMain)}`);
+  }
   await page.mouse.move(5, 700);
 
   // The page's navigation lies outside the chosen part: no line, and its own hover underline.

@@ -11,10 +11,13 @@ export async function check(page, context = {}) {
       (el, how) =>
         new Promise((resolve, reject) => {
           const t0 = performance.now();
+          const opacities = []; // frame by frame, once it appears
           (function poll() {
-            if (el.hasAttribute("data-pelto-rv-in") && getComputedStyle(el).opacity === "1") return resolve();
+            const shown = el.hasAttribute("data-pelto-rv-in");
+            if (shown) opacities.push(Number(getComputedStyle(el).opacity));
+            if (shown && getComputedStyle(el).opacity === "1" && !el.getAnimations().some((a) => a.playState === "running")) return resolve(opacities);
             if (performance.now() - t0 > 5000) return reject(new Error(`the element did not appear ${how}`));
-            setTimeout(poll, 50);
+            requestAnimationFrame(poll);
           })();
         }),
       how,
@@ -59,7 +62,11 @@ export async function check(page, context = {}) {
       await page.emulateMedia({ media: "screen" });
       if (hiddenInPrint) throw new Error(`${hiddenInPrint} element(s) stay hidden on the printed page`);
       await last.evaluate((el) => el.scrollIntoView({ block: "center" }));
-      await appears(last, "after scrolling to it");
+      const opacities = await appears(last, "after scrolling to it");
+      // It fades in: frame by frame its opacity only rises (a loaded machine may show no frame
+      // of the fade at all, which proves nothing either way).
+      const fading = opacities.filter((o) => o < 1);
+      if (fading.some((o, i) => i > 0 && o < fading[i - 1] - 0.01)) throw new Error(`the paragraph faded out as it appeared (opacity ${opacities.map((o) => o.toFixed(2)).join(", ")})`);
       look = await ownLook(last);
       if (look.transition !== "color" || !rotated(look.transform)) throw new Error(`the paragraph lost the page's own transition or transform after it appeared (${look.transition}, ${look.transform})`);
       await page.evaluate(() => window.scrollTo(0, 0));
