@@ -42,13 +42,25 @@ bool LiesIn(const fs::path& path, const fs::path& folder) {
 // replaces an external file of its name, as writing it last into the folder would).
 using OutputFiles = std::map<std::string, std::string>;
 
-// Writes the files other than the result page into the page's folder, each through a
-// temporary file and a rename. Each is on the disk before it takes its name; the names
-// reach the disk with the folder's flush after the page is written (FlushFolders).
-Status CopyOutputFiles(const OutputFiles& files, const TextParts& result,
-                       const std::string& resultSha, const EarlyDigestFuture& targetNow,
-                       const fs::path& pageFolder, const fs::path& page, const fs::path& target,
-                       const DoItRequest& request) {
+// The files beside the page that already hold the bytes this run would give them, on the
+// disk (the shared code of an effect applied before in this folder): they are left as they
+// are, with no write, no kept copy and nothing for an undo to put back.
+std::set<std::string> UnchangedFiles(const OutputFiles& files, const fs::path& pageFolder) {
+    std::set<std::string> unchanged;
+    for (const auto& [name, bytes] : files)
+        if (name != kResultName && FileHoldsDurably(pageFolder / name, bytes))
+            unchanged.insert(name);
+    return unchanged;
+}
+
+// Writes the files other than the result page (and the unchanged ones) into the page's
+// folder, each through a temporary file and a rename. Each is on the disk before it takes
+// its name; the names reach the disk with the folder's flush after the page is written
+// (FlushFolders).
+Status CopyOutputFiles(const OutputFiles& files, const std::set<std::string>& unchanged,
+                       const TextParts& result, const std::string& resultSha,
+                       const EarlyDigestFuture& targetNow, const fs::path& pageFolder,
+                       const fs::path& page, const fs::path& target, const DoItRequest& request) {
     for (const auto& [name, bytes] : files)
         if (name != kResultName && SameFile(pageFolder / name, page))
             return MakeError(PathText(pageFolder / name), 0,
@@ -57,7 +69,7 @@ Status CopyOutputFiles(const OutputFiles& files, const TextParts& result,
     if (request.beforeWriting) {
         std::vector<PendingWrite> writes;
         for (const auto& [name, bytes] : files)
-            if (name != kResultName)
+            if (name != kResultName && !unchanged.count(name))
                 writes.push_back({pageFolder / name, bytes, true});
         writes.push_back({target, result.parts, true});
         writes.back().sha = resultSha;
@@ -68,15 +80,15 @@ Status CopyOutputFiles(const OutputFiles& files, const TextParts& result,
     if (request.afterRecording)
         request.afterRecording(PathText(page));
     for (const auto& [name, bytes] : files)
-        if (name != kResultName)
+        if (name != kResultName && !unchanged.count(name))
             if (Status st = WriteFileAtomic(pageFolder / name, {bytes}, FolderFlush::Later); !st)
                 return st;
     return Status::Ok();
 }
 
-// Flushes the folders the files beside the page went into, other than the page's own
-// (WriteCopy flushes that one), so every new name is on the disk before the change
-// record says the run finished. After a failure the page's folder is flushed as well.
+// Flushes the folders of the files beside the page (those left unchanged too), other than
+// the page's own (WriteCopy flushes that one), so every name the page needs is on the disk
+// before the change record says the run finished. After a failure the page's folder is flushed as well.
 Status FlushFolders(const OutputFiles& files, const fs::path& pageFolder, bool failed) {
     std::set<fs::path> folders;
     if (failed)
@@ -339,8 +351,9 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     // The files beside the page, then the page itself at `target`, then the folders they went
     // into (FlushFolders says which), also after a failure.
     auto writeOut = [&](const fs::path& target) -> Status {
-        Status st =
-            CopyOutputFiles(files, resultBytes, sha, targetNow, pageFolder, page, target, request);
+        const std::set<std::string> unchanged = UnchangedFiles(files, pageFolder);
+        Status st = CopyOutputFiles(files, unchanged, resultBytes, sha, targetNow, pageFolder, page,
+                                    target, request);
         if (st)
             st = WriteCopy(result, target, resultBytes);
         if (Status flushed = FlushFolders(files, pageFolder, !st); st && !flushed)

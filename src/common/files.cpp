@@ -236,6 +236,31 @@ Status WriteFileDurable(const fs::path& path, std::string_view bytes, unsigned m
     return Status::Ok();
 }
 
+bool FileHoldsDurably(const fs::path& path, std::string_view bytes) {
+    // Not blocking: a FIFO of this name must not hold the run up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<uint64_t>(st.st_size) == bytes.size();
+    std::string block(64 * 1024, '\0');
+    size_t at = 0;
+    while (same && at < bytes.size()) {
+        const ssize_t got = ::read(fd, block.data(), std::min(block.size(), bytes.size() - at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        same = got > 0 && bytes.compare(at, static_cast<size_t>(got),
+                                        std::string_view(block.data(), got)) == 0;
+        at += got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    // A file that grew after fstat holds more than these bytes.
+    char extra;
+    same = same && ::read(fd, &extra, 1) == 0 && ::fdatasync(fd) == 0;
+    ::close(fd);
+    return same;
+}
+
 Status SyncFolder(const fs::path& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -83,6 +83,11 @@ bool ProcessIsAlive(long pid);
 // The permission bits a new file gets from the umask (0666 less it).
 unsigned NewFileMode();
 
+// True when path is an ordinary file (not a link, which is not followed) that holds exactly
+// these bytes, and they are on the disk: a file another program wrote is flushed now (cheap
+// for one that already is). Any failure to read or flush it gives false.
+bool FileHoldsDurably(const fs::path& path, std::string_view bytes);
+
 // Flushes a folder's entries (a created, renamed or removed name) to the disk.
 Status SyncFolder(const fs::path& folder);
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -160,6 +161,55 @@ TEST_F(UndoTest, AnOlderChangeUnderALaterOneIsRefusedTheLaterOneUndoesFirst) {
     auto none = Store().Undo("", false);
     ASSERT_FALSE(none.ok());
     EXPECT_NE(none.error().message.find("no change"), std::string::npos);
+}
+
+// A second run in the folder finds the effect's shared files as it would write them: they
+// keep their inode and time, the change names only the page, and undoing it leaves them
+// for the first run's page. A file the user edited meanwhile is written and recorded again.
+TEST_F(UndoTest, FilesThatAlreadyHoldTheirBytesAreLeftOutOfTheChange) {
+    auto first = Run(OutputOption::Overwrite);
+    ASSERT_TRUE(first.ok()) << first.error().text();
+    const fs::path js = site.path() / "0fx.js", css = site.path() / "0fx.css";
+    struct stat jsBefore {};
+    ASSERT_EQ(::stat(js.c_str(), &jsBefore), 0);
+    const auto names = [&](const std::string& id) {
+        std::vector<std::string> paths;
+        const auto history = Store().History();
+        for (const ChangeInfo& c : *history)
+            if (c.id == id)
+                for (const ChangedFile& f : c.files)
+                    paths.push_back(fs::path(f.path).filename().string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    EXPECT_EQ(names(first->changeId), (std::vector<std::string>{"0fx.css", "0fx.js", "index.htm"}));
+
+    auto second = Run(OutputOption::Overwrite);
+    ASSERT_TRUE(second.ok()) << second.error().text();
+    EXPECT_EQ(names(second->changeId), std::vector<std::string>{"index.htm"});
+    struct stat jsAfter {};
+    ASSERT_EQ(::stat(js.c_str(), &jsAfter), 0);
+    EXPECT_EQ(jsAfter.st_ino, jsBefore.st_ino);
+    EXPECT_EQ(jsAfter.st_mtim.tv_nsec, jsBefore.st_mtim.tv_nsec);
+
+    Write(css, "p { color: blue }");
+    auto third = Run(OutputOption::Overwrite);
+    ASSERT_TRUE(third.ok()) << third.error().text();
+    EXPECT_EQ(names(third->changeId), (std::vector<std::string>{"0fx.css", "index.htm"}));
+    EXPECT_EQ(test::ReadAll(css), "p { color: red }\r\n\r\n");
+
+    ASSERT_TRUE(Store().Undo("", false)->undone);
+    EXPECT_EQ(test::ReadAll(css), "p { color: blue }");
+    ASSERT_TRUE(Store().Undo("", false)->undone);
+    EXPECT_TRUE(fs::exists(js)); // the first run's page still uses it
+    // The first run wrote the red sheet the user had replaced: named, and undone when forced.
+    auto refused = Store().Undo("", false);
+    ASSERT_TRUE(refused.ok()) << refused.error().text();
+    EXPECT_FALSE(refused->undone);
+    EXPECT_EQ(refused->changedSince, std::vector<std::string>{css.string()});
+    ASSERT_TRUE(Store().Undo("", true)->undone);
+    EXPECT_EQ(test::ReadAll(page), kPage);
+    EXPECT_FALSE(fs::exists(js));
 }
 
 TEST_F(UndoTest, ADamagedBeforeCopyStopsTheUndoBeforeItTouchesAFile) {

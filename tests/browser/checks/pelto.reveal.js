@@ -56,11 +56,6 @@ export async function check(page, context = {}) {
       if (opacity !== "0") throw new Error(`an element below the fold shows before it is scrolled to (opacity ${opacity})`);
       let look = await ownLook(last);
       if (look.transition !== "color" || !rotated(look.transform)) throw new Error(`a waiting paragraph lost the page's own transition or transform (${look.transition}, ${look.transform})`);
-      // Printed, nothing waits.
-      await page.emulateMedia({ media: "print" });
-      const hiddenInPrint = await waitingHidden();
-      await page.emulateMedia({ media: "screen" });
-      if (hiddenInPrint) throw new Error(`${hiddenInPrint} element(s) stay hidden on the printed page`);
       await last.evaluate((el) => el.scrollIntoView({ block: "center" }));
       const opacities = await appears(last, "after scrolling to it");
       // It fades in: frame by frame its opacity only rises (a loaded machine may show no frame
@@ -83,6 +78,13 @@ export async function check(page, context = {}) {
         } finally {
           await page.setViewportSize(size);
         }
+      }
+      // Printed, nothing waits. Last, as only Chromium's driver can ask for print media.
+      if (await page.locator("[data-pelto-rv]:not([data-pelto-rv-in])").count()) {
+        await page.emulateMedia({ media: "print" });
+        const hiddenInPrint = await waitingHidden();
+        await page.emulateMedia({ media: "screen" });
+        if (hiddenInPrint) throw new Error(`${hiddenInPrint} element(s) stay hidden on the printed page`);
       }
     }
   } finally {
