@@ -21,6 +21,9 @@ export async function check(page, context = {}) {
     const pause = head.locator("xpath=..").locator(".pelto-gh-pause");
     await pause.click();
     if ((await pause.getAttribute("aria-pressed")) !== "true") throw new Error("the pause button is not pressed after a click");
+    // A pause takes hold at the next frame the browser draws (the animation's ready promise);
+    // on a busy machine the wave may go on a little until then.
+    await text.locator(".pelto-gh-twin").evaluate((el) => Promise.all(el.getAnimations().map((a) => a.ready)).then(() => 0));
     if (await moves()) throw new Error("the colour wave still moves after the pause button");
     await pause.focus();
     await page.keyboard.press("Enter");
