@@ -38,7 +38,9 @@
   P.readprogress = P.readprogress || {
     update(id) {
       const bar = document.getElementById(id);
-      if (!bar) return;
+      // A scroll or resize while the parser is inside the bar finds it without its fill yet;
+      // the bar is updated once it is whole.
+      if (!bar || !bar.firstElementChild) return;
       const root = document.documentElement;
       const room = root.scrollHeight - root.clientHeight;
       const share = room > 0 ? Math.min(1, Math.max(0, root.scrollTop / room)) : 1;
