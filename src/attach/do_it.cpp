@@ -88,7 +88,8 @@ Status CopyOutputFiles(const OutputFiles& files, const std::set<std::string>& un
 
 // Flushes the folders of the files beside the page (those left unchanged too), other than
 // the page's own (WriteCopy flushes that one), so every name the page needs is on the disk
-// before the change record says the run finished. After a failure the page's folder is flushed as well.
+// before the change record says the run finished. After a failure the page's folder is flushed as
+// well.
 Status FlushFolders(const OutputFiles& files, const fs::path& pageFolder, bool failed) {
     std::set<fs::path> folders;
     if (failed)
