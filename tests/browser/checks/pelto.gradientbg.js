@@ -18,6 +18,8 @@ async function drifts(page) {
 }
 
 async function standsStill(page, what) {
+  // A pause takes hold at the next frame the browser draws (the animations' ready promises).
+  await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.ready)).then(() => 0));
   const before = await transforms(page);
   await page.waitForTimeout(700);
   const after = await transforms(page);
