@@ -17,7 +17,7 @@ app_id=com.norvale.Pelto
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELTO_TESTS=OFF -DPELTO_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_UNITY_BUILD=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -104,16 +104,6 @@ Status FlushFolders(const OutputFiles& files, const fs::path& pageFolder, bool f
     return Status::Ok();
 }
 
-// Starts writing the file's bytes to the disk without waiting, so that the flush before
-// it takes its name beside the page finds most of them written.
-void StartFlush(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return; // only a head start: the flush itself reports failures
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
-}
-
 bool FlushFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -123,6 +113,12 @@ bool FlushFile(const fs::path& path) {
     return ok;
 }
 
+// Flushes the file on another thread: its flush then overlaps those of the change records,
+// and the file system can commit them together.
+std::future<bool> FlushAside(const fs::path& path) {
+    return std::async(std::launch::async, [path] { return FlushFile(path); });
+}
+
 // The copy beside the page (or the page itself, when it is overwritten) holds the same
 // bytes as the result page of the output folder: that file is linked in under a temporary
 // name and renamed over the copy, so the bytes are written once. Where the file system
@@ -130,7 +126,8 @@ bool FlushFile(const fs::path& path) {
 // the mode and owner of the file it replaces; a new one has the page's mode (the result
 // page was made with it). A copy that is a symbolic link is refused before this (nothing
 // is written through a link).
-Status WriteCopy(const fs::path& result, const fs::path& copy, const TextParts& bytes) {
+Status WriteCopy(const fs::path& result, const fs::path& copy, const TextParts& bytes,
+                 std::future<bool>& resultFlushed) {
     struct stat old {};
     const bool replaces = ::lstat(copy.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     const fs::path temp = TemporaryNameBeside(copy, "link");
@@ -138,14 +135,27 @@ Status WriteCopy(const fs::path& result, const fs::path& copy, const TextParts& 
     fs::create_hard_link(result, temp, ec);
     if (!ec) {
         bool ok = true;
+        bool changed = false; // the link's owner or mode, after the result's flush
         if (replaces) {
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) [[maybe_unused]]
-                int ignored = ::lchown(temp.c_str(), old.st_uid, old.st_gid);
-            ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
+            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+                [[maybe_unused]] int ignored = ::lchown(temp.c_str(), old.st_uid, old.st_gid);
+                changed = true;
+            }
+            struct stat made {};
+            if (::lstat(temp.c_str(), &made) != 0 ||
+                (made.st_mode & 07777) != (old.st_mode & 07777)) {
+                ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
+                changed = true;
+            }
         }
         // On the disk before it takes the copy's name, as every file written beside the
-        // page is.
-        ok = ok && FlushFile(temp);
+        // page is: the result's bytes (flushed aside since it was written), and its new
+        // owner or mode.
+        if (resultFlushed.valid())
+            ok = resultFlushed.get() && ok;
+        else
+            changed = true;
+        ok = ok && (!changed || FlushFile(temp));
         if (ok)
             fs::rename(temp, copy, ec);
         if (ok && !ec)
@@ -273,6 +283,7 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     // written into the output folder.
     std::future<std::string> resultSha;
     std::optional<FileState> resultWritten; // its state once written
+    std::future<bool> resultFlushed;
     for (auto& [name, bytes] : files) {
         if (name == kResultName) {
             std::vector<std::string_view> parts{attached->firstLine};
@@ -286,16 +297,22 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
             if (recorded && PartsSize(resultBytes.parts) >= kHashAsideBytes)
                 resultSha = Sha256Aside(resultBytes.parts);
             // The result has the page's permissions: a private page gives a private result.
-            if (Status st = WriteFileParts(output / name, resultBytes.parts, seen.st_mode & 0777);
+            // Its long stretches of the page are copied from the page's file, which must then
+            // still hold what was read.
+            if (Status st = WriteFileParts(output / name, resultBytes.parts, seen.st_mode & 0777,
+                                           {pageBytes->fd(), pageBytes->view()});
                 !st)
                 return st.error();
+            struct stat copiedFrom {};
+            if (::fstat(pageBytes->fd(), &copiedFrom) != 0 || !SameState(seen, copiedFrom))
+                return ChangedMeanwhile(page);
             struct stat st {};
             if (::stat((output / name).c_str(), &st) == 0)
                 resultWritten = FileState::Of(st);
-            // Its bytes start for the disk while the rest is done: they are flushed before
-            // the page's folder gets them.
+            // Its bytes go to the disk while the rest is done: they are flushed before the
+            // page's folder gets them.
             if (request.option != OutputOption::Preview)
-                StartFlush(output / name);
+                resultFlushed = FlushAside(output / name);
             continue;
         }
         if (!IsPictureName(name) && bytes.find('\0') == std::string::npos)
@@ -356,7 +373,7 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
         Status st = CopyOutputFiles(files, unchanged, resultBytes, sha, targetNow, pageFolder, page,
                                     target, request);
         if (st)
-            st = WriteCopy(result, target, resultBytes);
+            st = WriteCopy(result, target, resultBytes, resultFlushed);
         if (Status flushed = FlushFolders(files, pageFolder, !st); st && !flushed)
             st = flushed;
         if (st && request.digests && resultWritten && !sha.empty())

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sys/mman.h>
@@ -70,6 +71,26 @@ Result<std::string> ReadFileBytes(const fs::path& path, size_t maxBytes) {
     return bytes;
 }
 
+OpenFd& OpenFd::operator=(OpenFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+OpenFd::~OpenFd() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int OpenFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 void FileBuffer::Free::operator()(char* p) const {
     if (mapped != 0)
         ::munmap(p, mapped);
@@ -125,7 +146,7 @@ Result<FileBuffer> ReadFileBuffer(const fs::path& path) {
         }
         buffer.size_ += static_cast<size_t>(n);
     }
-    ::close(fd);
+    buffer.file_ = OpenFd(fd);
     if (err != 0)
         return MakeError(PathText(path), 0, std::string("cannot be read: ") + std::strerror(err));
     return buffer;
@@ -150,12 +171,7 @@ namespace {
 
 // Writes the parts one after another with gathered writes; 0, or the error number of the
 // write that failed.
-int WriteAllParts(int fd, const std::vector<std::string_view>& parts) {
-    std::vector<iovec> io;
-    io.reserve(parts.size());
-    for (std::string_view p : parts)
-        if (!p.empty())
-            io.push_back({const_cast<char*>(p.data()), p.size()});
+int WriteGathered(int fd, std::vector<iovec>& io) {
     int err = 0;
     size_t next = 0;
     while (next < io.size() && err == 0) {
@@ -179,19 +195,64 @@ int WriteAllParts(int fd, const std::vector<std::string_view>& parts) {
             io[next].iov_len -= done;
         }
     }
+    io.clear();
     return err;
+}
+
+// A part this long that lies in the bytes read from a file is copied from the file.
+constexpr size_t kCopyFromFileBytes = 64 * 1024;
+
+// Copies the part from the source file, at the place it was read from, to the end of what
+// fd holds; 0, or the error number. What cannot be copied (another file system, a file
+// shorter than it was) is written from memory.
+int CopyPart(int fd, std::string_view part, const ReadSource& source) {
+    loff_t from = part.data() - source.bytes.data();
+    while (!part.empty()) {
+        const ssize_t n = ::copy_file_range(source.fd, &from, fd, nullptr, part.size(), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            std::vector<iovec> rest{{const_cast<char*>(part.data()), part.size()}};
+            return WriteGathered(fd, rest);
+        }
+        part.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+int WriteAllParts(int fd, const std::vector<std::string_view>& parts,
+                  const ReadSource& source = {}) {
+    std::vector<iovec> io;
+    io.reserve(parts.size());
+    const char* sourceEnd = source.bytes.data() + source.bytes.size();
+    for (std::string_view p : parts) {
+        if (p.empty())
+            continue;
+        const bool inSource = source.fd >= 0 && p.size() >= kCopyFromFileBytes &&
+                              std::less_equal<>()(source.bytes.data(), p.data()) &&
+                              std::less_equal<>()(p.data() + p.size(), sourceEnd);
+        if (!inSource) {
+            io.push_back({const_cast<char*>(p.data()), p.size()});
+            continue;
+        }
+        if (int err = WriteGathered(fd, io); err != 0)
+            return err;
+        if (int err = CopyPart(fd, p, source); err != 0)
+            return err;
+    }
+    return WriteGathered(fd, io);
 }
 
 } // namespace
 
 Status WriteFileParts(const fs::path& path, const std::vector<std::string_view>& parts,
-                      unsigned mode) {
+                      unsigned mode, const ReadSource& source) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                           static_cast<mode_t>(mode));
     if (fd < 0)
         return MakeError(PathText(path), 0,
                          std::string("cannot be opened for writing: ") + std::strerror(errno));
-    int err = WriteAllParts(fd, parts);
+    int err = WriteAllParts(fd, parts, source);
     if (::close(fd) != 0 && err == 0)
         err = errno;
     if (err != 0)

@@ -19,11 +19,30 @@ namespace fs = std::filesystem;
 // more than maxBytes is an error naming the file and the limit; nothing more is read.
 Result<std::string> ReadFileBytes(const fs::path& path, size_t maxBytes = SIZE_MAX);
 
+// A file descriptor, closed with its holder.
+class OpenFd {
+public:
+    OpenFd() = default;
+    explicit OpenFd(int fd) : fd_(fd) {}
+    OpenFd(OpenFd&& other) noexcept : fd_(other.release()) {}
+    OpenFd& operator=(OpenFd&& other) noexcept;
+    OpenFd(const OpenFd&) = delete;
+    OpenFd& operator=(const OpenFd&) = delete;
+    ~OpenFd();
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
 // A whole file read into memory that is not cleared first: for a large page that is
-// read once and only looked at.
+// read once and only looked at. The file stays open with it (fd()), so what is written
+// from long stretches of it can be copied from the file itself.
 class FileBuffer {
 public:
     std::string_view view() const { return {data_.get(), size_}; }
+    int fd() const { return file_.get(); }
 
 private:
     friend Result<FileBuffer> ReadFileBuffer(const fs::path& path);
@@ -33,6 +52,7 @@ private:
     };
     std::unique_ptr<char, Free> data_{nullptr, Free{0}};
     size_t size_ = 0;
+    OpenFd file_;
 };
 
 // The whole file, or an error naming the file (the messages of ReadFileBytes).
@@ -41,10 +61,19 @@ Result<FileBuffer> ReadFileBuffer(const fs::path& path);
 // Creates or truncates the file and writes the bytes.
 Status WriteFileBytes(const fs::path& path, std::string_view bytes);
 
+// The bytes of an open file as they were read (a FileBuffer's view and fd).
+struct ReadSource {
+    int fd = -1;
+    std::string_view bytes;
+};
+
 // Creates or truncates the file and writes the parts one after another, in one go. A new
-// file gets mode (less the umask); a symbolic link at path is not written through.
+// file gets mode (less the umask); a symbolic link at path is not written through. Long
+// parts that lie in source's bytes are copied from its file inside the kernel, which costs
+// a fraction of writing them from memory; the caller checks that the file has not changed
+// since it was read (where it cannot be copied so, the part is written from memory).
 Status WriteFileParts(const fs::path& path, const std::vector<std::string_view>& parts,
-                      unsigned mode = 0666);
+                      unsigned mode = 0666, const ReadSource& source = {});
 
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk, renames
 // it over the target and flushes the folder: the target is either fully old or fully new,
