@@ -11,7 +11,8 @@ namespace {
 
 // A transparent pixmap of the given logical size at the application's pixel ratio.
 QPixmap Canvas(int width, int height) {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // qGuiApp: the icon tool runs a QGuiApplication, not a QApplication.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(width, height) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
