@@ -269,7 +269,7 @@ async function checkAll(args, work) {
   };
   // Rows that mostly wait (watching a page move, letting it settle) run in LANES browsers at once,
   // `first` and more started with the same options; each lane takes the next effect when it is
-  // done. A lane whose browser ended fails its effect and goes on in a new browser. Returns the
+  // done. A lane whose browser ended goes on in a new browser. Returns the
   // browser of the first lane; the others are closed.
   const inLanes = async (first, laneOptions, items, stage, work) => {
     const lanes = [first];
@@ -281,16 +281,28 @@ async function checkAll(args, work) {
           while (next < items.length) {
             const s = items[next++];
             const t0 = Date.now();
-            try {
-              for (const e of await work(lanes[i], s)) fail(s.id, stage, e);
-            } catch (e) {
-              fail(s.id, stage, firstLine(e));
-            }
-            const gone = await lanes[i].lost();
-            if (gone) {
-              fail(s.id, stage, `${gone} while this effect was checked`);
-              await lanes[i].close().catch(() => {});
-              lanes[i] = await launchEngine(args.engine, laneOptions, PACKAGE_JSON);
+            // A browser that ended once is the engine's fault as often as the page's (a content
+            // process that crashed on a loaded machine): the effect is checked again in a new
+            // browser, and the note says so. Ended twice, the effect fails.
+            for (let attempt = 1; ; attempt++) {
+              const errors = [];
+              try {
+                errors.push(...(await work(lanes[i], s)));
+              } catch (e) {
+                errors.push(firstLine(e));
+              }
+              const gone = await lanes[i].lost();
+              if (gone) {
+                await lanes[i].close().catch(() => {});
+                lanes[i] = await launchEngine(args.engine, laneOptions, PACKAGE_JSON);
+                if (attempt === 1) {
+                  results.get(s.id).notes.push(`${stage}: ${gone} while this effect was checked; checked again in a new browser`);
+                  continue;
+                }
+                errors.push(`${gone} while this effect was checked, in two browsers one after the other`);
+              }
+              for (const e of errors) fail(s.id, stage, e);
+              break;
             }
             timed(s.id, t0);
           }

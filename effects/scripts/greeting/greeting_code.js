@@ -54,10 +54,16 @@
         put(hello, (banner.dataset[part] || "").trim());
         put(date, format.format(now));
       }
-      update();
-      setInterval(() => {
+      /* Each minute as it starts, so the greeting turns at the hour and the date at midnight;
+         a hidden page skips its turns and catches up as soon as it shows again. */
+      function tick() {
         if (document.visibilityState !== "hidden") update();
-      }, 60000);
+        setTimeout(tick, 60000 - (Date.now() % 60000) + 50);
+      }
+      tick();
+      document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState !== "hidden") update();
+      });
     },
   };
   P.each(".pelto-greeting", function (el) { P.greeting.start(el); });

@@ -14,7 +14,7 @@ import { readContrast, effectPositions, judgeContrast } from "./contrast.js";
 import { targetsScript, smallTargets, movingButtons } from "./controls.js";
 import { measureSampledShift } from "./shift-sampler.js";
 import { checkPage } from "./engines/check-page.js";
-import { SHIFT_LIMIT, BUSY_LIMIT } from "./visitors.js";
+import { SHIFT_LIMIT, BUSY_LIMIT, BUSY_SECOND_MS } from "./visitors.js";
 import { mainThreadAnimationsScript } from "./busy.js";
 import { pageCpuShare } from "./engines/page-cpu.js";
 
@@ -56,21 +56,22 @@ export function shiftRow(seen, bare, where) {
 
 export { measureSampledShift };
 
-// The page's main-thread share over 2.5 s in the engine `engine` (its processes' CPU time).
-export async function busyReading(engine) {
+// The page's main-thread share over `ms` (2.5 s) in the engine `engine` (its processes' CPU time).
+export async function busyReading(engine, ms = 2500) {
   const pid = engine.processId();
   if (!pid) throw new Error("the browser's process is not known, so its busy time cannot be read");
-  return pageCpuShare(pid);
+  return pageCpuShare(pid, ms);
 }
 
-// As in Chromium: the better of two readings counts, as busy time is noisy on a loaded machine.
+// As in Chromium: a reading over the limit is taken again over a longer span, and the better of
+// the two counts.
 export async function busyRow(page, engine, bare) {
   const errors = [];
   for (const a of await page.evaluate(mainThreadAnimationsScript)) {
     if (a.endless) errors.push(`the endless animation ${a.what} on ${a.name} changes ${a.props.join(", ")} (only transform and opacity run without the main thread)`);
   }
   let share = await busyReading(engine);
-  if (share - bare > BUSY_LIMIT) share = Math.min(share, await busyReading(engine));
+  if (share - bare > BUSY_LIMIT) share = Math.min(share, await busyReading(engine, BUSY_SECOND_MS));
   if (share - bare > BUSY_LIMIT) errors.push(`the main thread is busy ${(share * 100).toFixed(1)}% of the time while the effect moves, the bare page ${(bare * 100).toFixed(1)}% (at most ${BUSY_LIMIT * 100}% more wanted)`);
   return errors;
 }

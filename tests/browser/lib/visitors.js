@@ -21,18 +21,22 @@ const DESKTOP = { viewport: { width: 1200, height: 800 } };
 // Layout shift an effect may add on the long page, and main-thread time it may add while moving.
 export const SHIFT_LIMIT = 0.01;
 export const BUSY_LIMIT = 0.05;
+// The span of the second reading of busy time, when the first (2.5 s) was over the limit.
+export const BUSY_SECOND_MS = 7500;
 
 // Copies the pages of our own from the effect sources into a program folder.
 export function placeOwnPages(effectsDir, home) {
   for (const name of OWN_PAGES) fs.copyFileSync(path.join(effectsDir, name), path.join(home, name));
 }
 
-async function withPage(browser, file, options, body) {
+// `prepare(page)` runs before the page loads (a clock of the check's own, say).
+async function withPage(browser, file, options, body, prepare = null) {
   const context = await browser.newContext({ ...DESKTOP, ...options });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`uncaught exception: ${e.message}`));
   try {
+    if (prepare) await prepare(page);
     await page.goto(pathToFileURL(file).href, { waitUntil: "load", timeout: 30000 });
     await page.waitForTimeout(500);
     return await body(page, context);
@@ -90,6 +94,20 @@ async function tapDropMenu(page) {
   await link.tap();
   await page.waitForTimeout(300);
   if (href && href.length > 1 && href.startsWith("#") && !page.url().endsWith(href)) throw new Error(`a second tap on the open "${caption}" did not follow its link ${href}`);
+}
+
+// The greeting banner on a page left open over noon: it turns as the hour does, not up to a
+// minute later. The page runs on a clock of the check's own, started ten seconds before noon.
+const NOON_LEAD_MS = 10000;
+const noonToday = () => new Date().setHours(12, 0, 0, 0);
+
+async function greetingOverNoon(page) {
+  const hello = page.locator(".pelto-greeting-hello").first();
+  const before = await hello.textContent();
+  if (before !== "Good morning!") throw new Error(`the banner says "${before}" ten seconds before noon, not "Good morning!"`);
+  await page.clock.runFor(NOON_LEAD_MS + 2000);
+  const after = await hello.textContent();
+  if (after !== "Good afternoon!") throw new Error(`the banner says "${after}" two seconds after noon, not "Good afternoon!"`);
 }
 
 async function tapSideMenu(page) {
@@ -205,14 +223,16 @@ async function busyRow(browser, file, bareCache, exempt) {
     for (const a of await page.evaluate(mainThreadAnimationsScript)) {
       if (a.endless) errors.push(`the endless animation ${a.what} on ${a.name} changes ${a.props.join(", ")} (only transform and opacity run without the main thread)`);
     }
-    // Busy time is noisy on a loaded machine: the better of two readings counts. A check file
-    // may name why its effect cannot meet the limit yet (`busyExempt`); that is printed, not hidden.
+    // Busy time is noisy on a loaded machine, and an effect's work comes and goes with its
+    // motion (a typewriter types, holds, wipes): a reading over the limit is taken again over a
+    // longer span, and the better of the two counts. A check file may name why its effect cannot
+    // meet the limit yet (`busyExempt`); that is printed, not hidden.
     let share = await busyShare(context, page);
     if (exempt) {
       console.log(`NOTE  main-thread time ${(share * 100).toFixed(1)}% (bare page ${(bare * 100).toFixed(1)}%) not judged: ${exempt}`);
       return errors;
     }
-    if (share - bare > BUSY_LIMIT) share = Math.min(share, await busyShare(context, page));
+    if (share - bare > BUSY_LIMIT) share = Math.min(share, await busyShare(context, page, BUSY_SECOND_MS));
     if (share - bare > BUSY_LIMIT) errors.push(`the main thread is busy ${(share * 100).toFixed(1)}% of the time while the effect moves, the bare page ${(bare * 100).toFixed(1)}% (at most ${BUSY_LIMIT * 100}% more wanted)`);
     return errors;
   });
@@ -227,6 +247,7 @@ export const TABLE = [
   { effect: "pelto.glossary", page: "sample", context: "390x844 touch", action: "tap a glossary word, then tap plain text elsewhere", expected: "the explanation shows, then closes", run: ({ browser, pages }) => withPage(browser, pages.sample, PHONE, tapGlossary).then(() => []) },
   { effect: "pelto.linktips", page: "sample", context: "390x844 touch", action: "tap a link, then tap plain text elsewhere", expected: "the tooltip shows, then closes", run: ({ browser, pages }) => withPage(browser, pages.sample, PHONE, tapLinkTips).then(() => []) },
   { effect: "pelto.magnifier", page: "sample", context: "390x844 touch", action: "put a finger on a picture, lift it", expected: "the lens shows while the finger is down, and goes", run: ({ browser, pages }) => withPage(browser, pages.sample, PHONE, fingerOnPicture).then(() => []) },
+  { effect: "pelto.greeting", page: "sample", context: "1200x800, the page's clock at 11:59:50", action: "let the clock run past noon", expected: "the banner says \"Good morning!\", then \"Good afternoon!\" two seconds after noon", run: ({ browser, pages }) => withPage(browser, pages.sample, {}, greetingOverNoon, (page) => page.clock.install({ time: noonToday() - NOON_LEAD_MS })).then(() => []) },
   { effect: "*", page: "sample", context: "1200x800, light", action: "load", expected: "the effect's text at least 4.5:1; the page's own text keeps 4.5:1", run: ({ browser, pages, bare }) => contrastRow(browser, pages.sample, {}, bare, "light page") },
   { effect: "*", page: "long", context: "1200x800, prefers-color-scheme: dark", action: "load", expected: "the effect's text at least 4.5:1; the page's own text keeps 4.5:1", run: ({ browser, pages, bare }) => contrastRow(browser, pages.long, { colorScheme: "dark" }, bare, "dark colour scheme") },
   { effect: "*", page: "dark", context: "1200x800, light scheme", action: "load", expected: "the effect's text at least 4.5:1; the page's own text keeps 4.5:1", run: ({ browser, pages, bare }) => contrastRow(browser, pages.dark, {}, bare, "dark page") },
