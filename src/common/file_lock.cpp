@@ -72,9 +72,11 @@ Result<FileLock> FileLock::Take(const std::filesystem::path& lockFile, const std
             return MakeError(PathText(lockFile), 0,
                              std::string("cannot be locked: ") + std::strerror(errno));
     }
+    // Written over the old number, then cut to length: a file cut to nothing first is written
+    // out by ext4 when it is closed, which costs every run.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+        [[maybe_unused]] int rc = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
     return lock;
 }

@@ -167,6 +167,32 @@ Status WriteFileBytes(const fs::path& path, std::string_view bytes) {
     return Status::Ok();
 }
 
+Status OverwriteFileBytes(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return MakeError(PathText(path), 0,
+                         std::string("cannot be opened for writing: ") + std::strerror(errno));
+    OpenFd file(fd);
+    size_t done = 0;
+    int err = 0;
+    while (done < bytes.size() && err == 0) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno != EINTR)
+            err = errno;
+        else if (n == 0)
+            err = EIO;
+        else if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        err = errno;
+    if (err != 0)
+        return MakeError(PathText(path), 0,
+                         std::string("cannot be written: ") + std::strerror(err));
+    return Status::Ok();
+}
+
 namespace {
 
 // Writes the parts one after another with gathered writes; 0, or the error number of the

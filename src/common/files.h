@@ -61,6 +61,12 @@ Result<FileBuffer> ReadFileBuffer(const fs::path& path);
 // Creates or truncates the file and writes the bytes.
 Status WriteFileBytes(const fs::path& path, std::string_view bytes);
 
+// Creates the file, or writes over it from its start and then cuts it to the bytes' length,
+// for a small file that each run rewrites. Cutting a file to nothing first would make ext4
+// start writing it out when it is closed, which costs a run more than the write itself.
+// A symbolic link is not followed. Not for a file that must be whole at every moment.
+Status OverwriteFileBytes(const fs::path& path, std::string_view bytes);
+
 // The bytes of an open file as they were read (a FileBuffer's view and fd).
 struct ReadSource {
     int fd = -1;

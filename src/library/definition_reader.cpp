@@ -298,7 +298,7 @@ Status LoadScriptDefinition(Workspace& ws, const fs::path& parameterFile,
     } else {
         ws.Params.Conditions.assign(1, Condition{});
     }
-    (void)WriteFileBytes(ws.WorkFile(), work); // informational copy of the text read last
+    (void)OverwriteFileBytes(ws.WorkFile(), work); // informational copy of the text read last
     return Status::Ok();
 }
 

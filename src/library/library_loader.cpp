@@ -255,7 +255,7 @@ LibraryLoadReport LoadHeaders(Workspace& ws, const std::string* upTo) {
             break;
     }
     if (any)
-        (void)WriteFileBytes(ws.WorkFile(), lastPlain); // the work file is informational
+        (void)OverwriteFileBytes(ws.WorkFile(), lastPlain); // the work file is informational
     return report;
 }
 

@@ -61,5 +61,27 @@ TEST(AtomicWrite, RefusesALinkAndLeavesItAndItsTargetAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
+TEST(OverwriteInPlace, AShorterTextLeavesNothingOfTheLongerOne) {
+    test::TempFolder folder;
+    const fs::path file = folder.path() / "temp.dat";
+    ASSERT_TRUE(OverwriteFileBytes(file, "a long first text").ok());
+    ASSERT_TRUE(OverwriteFileBytes(file, "short").ok());
+    EXPECT_EQ(test::ReadAll(file), "short");
+    ASSERT_TRUE(OverwriteFileBytes(file, "").ok());
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST(OverwriteInPlace, RefusesALinkAndNamesIt) {
+    test::TempFolder folder;
+    const fs::path real = folder.path() / "target.txt";
+    const fs::path link = folder.path() / "temp.dat";
+    ASSERT_TRUE(WriteFileBytes(real, "the user's text").ok());
+    fs::create_symlink(real, link);
+    const Status st = OverwriteFileBytes(link, "x");
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error().file, link.string());
+    EXPECT_EQ(test::ReadAll(real), "the user's text");
+}
+
 } // namespace
 } // namespace pelto
