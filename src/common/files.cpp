@@ -193,6 +193,15 @@ Status OverwriteFileBytes(const fs::path& path, std::string_view bytes) {
     return Status::Ok();
 }
 
+bool ReplaceCacheFile(const fs::path& path, const fs::path& temp, std::string_view bytes) {
+    if (WriteFileBytes(temp, bytes) && (::unlink(path.c_str()) == 0 || errno == ENOENT) &&
+        ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    ::unlink(path.c_str());
+    return false;
+}
+
 namespace {
 
 // Writes the parts one after another with gathered writes; 0, or the error number of the

@@ -67,6 +67,13 @@ Status WriteFileBytes(const fs::path& path, std::string_view bytes);
 // A symbolic link is not followed. Not for a file that must be whole at every moment.
 Status OverwriteFileBytes(const fs::path& path, std::string_view bytes);
 
+// Replaces a file that only saves work and is checked when it is read (a cache): the bytes
+// go to `temp`, the old file is removed, and `temp` takes its name. Nothing is flushed.
+// The old file goes first because ext4 starts writing a file out at once when it is renamed
+// over another, which costs each run more than the write. A moment, or after a crash a
+// while, without the file only means it is made anew. On a failure neither file is left.
+bool ReplaceCacheFile(const fs::path& path, const fs::path& temp, std::string_view bytes);
+
 // The bytes of an open file as they were read (a FileBuffer's view and fd).
 struct ReadSource {
     int fd = -1;

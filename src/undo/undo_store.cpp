@@ -217,11 +217,8 @@ void WriteSizes(const fs::path& store, const RecordSizes& sizes) {
         text += id + "\t" + std::to_string(bytes) + "\n";
     const fs::path file = store / kSizesName;
     const fs::path temp = store / "sizes.new"; // one writer at a time: the store's lock
-    if (WriteFileBytes(temp, text) && ::rename(temp.c_str(), file.c_str()) == 0)
-        return;
-    // Not written: the next run lists the store instead.
-    ::unlink(temp.c_str());
-    ::unlink(file.c_str());
+    // Not written, or missing for a moment: the next run lists the store instead.
+    ReplaceCacheFile(file, temp, text);
 }
 
 } // namespace

@@ -124,10 +124,7 @@ void WrittenDigests::Save() const {
         text.append(1, '\t').append(e.path).append(1, '\n');
     }
     const fs::path temp = TemporaryNameBeside(file_, "new");
-    if (WriteFileBytes(temp, text) && ::rename(temp.c_str(), file_.c_str()) == 0)
-        return;
-    ::unlink(temp.c_str());
-    ::unlink(file_.c_str());
+    ReplaceCacheFile(file_, temp, text);
 }
 
 } // namespace pelto

@@ -83,5 +83,23 @@ TEST(OverwriteInPlace, RefusesALinkAndNamesIt) {
     EXPECT_EQ(test::ReadAll(real), "the user's text");
 }
 
+TEST(CacheFile, TakesTheNewBytesAndLeavesNoTemporaryFile) {
+    test::TempFolder folder;
+    const fs::path file = folder.path() / "sizes";
+    const fs::path temp = folder.path() / "sizes.new";
+    ASSERT_TRUE(ReplaceCacheFile(file, temp, "first\n"));
+    ASSERT_TRUE(ReplaceCacheFile(file, temp, "second\n"));
+    EXPECT_EQ(test::ReadAll(file), "second\n");
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST(CacheFile, OneThatCannotBeWrittenIsGoneRatherThanStale) {
+    test::TempFolder folder;
+    const fs::path file = folder.path() / "digests";
+    ASSERT_TRUE(WriteFileBytes(file, "old\n").ok());
+    EXPECT_FALSE(ReplaceCacheFile(file, folder.path() / "missing" / "digests.new", "new\n"));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 } // namespace
 } // namespace pelto
