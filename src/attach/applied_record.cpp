@@ -4,12 +4,13 @@
 #include "undo/sha256.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelto {
@@ -67,23 +68,24 @@ std::string Entry(const AppliedRecord& r, bool share) {
     return out;
 }
 
-// Reads the file's text from its start; stops quietly at an entry that does not end.
+// Reads the file's text from its start; stops quietly at an entry that does not end. What
+// it reads are views of the text: a run that only appends copies nothing of the entries.
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    bool Line(std::string& line) {
+    bool Line(std::string_view& line) {
         const size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos)
             return false;
-        line = std::string(text_.substr(pos_, end - pos_));
+        line = text_.substr(pos_, end - pos_);
         pos_ = end + 1;
         return true;
     }
-    bool Bytes(size_t n, std::string& out) {
+    bool Bytes(size_t n, std::string_view& out) {
         if (text_.size() - pos_ < n)
             return false;
-        out = std::string(text_.substr(pos_, n));
+        out = text_.substr(pos_, n);
         pos_ += n;
         return true;
     }
@@ -93,19 +95,52 @@ public:
         ++pos_;
         return true;
     }
-    bool Text(std::string& out) {
-        std::string line;
-        if (!Line(line) || line.rfind("text ", 0) != 0)
+    bool Text(std::string_view& out) {
+        std::string_view line;
+        if (!Line(line) || !line.starts_with("text "))
             return false;
-        char* end = nullptr;
-        const unsigned long long n = std::strtoull(line.c_str() + 5, &end, 10);
-        return end && *end == '\0' && Bytes(n, out) && Newline();
+        uint64_t n = 0;
+        line.remove_prefix(5);
+        const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
+        return ec == std::errc() && end == line.data() + line.size() && Bytes(n, out) && Newline();
     }
     size_t pos() const { return pos_; }
     bool AtEnd() const { return pos_ >= text_.size(); }
 
 private:
     std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// White space as the C locale has it, without a call per byte.
+constexpr bool Space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The words of a line, split at white space.
+class Words {
+public:
+    explicit Words(std::string_view line) : line_(line) {}
+
+    bool Next(std::string_view& word) {
+        while (pos_ < line_.size() && Space(line_[pos_]))
+            ++pos_;
+        const size_t start = pos_;
+        while (pos_ < line_.size() && !Space(line_[pos_]))
+            ++pos_;
+        word = line_.substr(start, pos_ - start);
+        return !word.empty();
+    }
+    template <typename Number> bool Next(Number& n) {
+        std::string_view word;
+        if (!Next(word))
+            return false;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
+
+private:
+    std::string_view line_;
     size_t pos_ = 0;
 };
 
@@ -116,95 +151,108 @@ struct SharedBytes {
 };
 // The shared pieces read so far, by their SHA-256: a page's entries mostly name the same
 // ones (the same effect applied again), which are then read once.
-using SharedPieces = std::map<std::string, SharedBytes>;
+using SharedPieces = std::map<std::string, SharedBytes, std::less<>>;
 
-// A piece whose inserted bytes are shared gets them from folder; an error names the file
-// that is missing or does not hold them.
-bool ReadEntry(Reader& in, AppliedRecord& r, const fs::path& folder, SharedPieces& known,
+// Reads one entry into r, or only checks it when r is null (a run that appends needs the
+// end of the last whole entry, not the entries). A piece whose inserted bytes are shared
+// gets them from folder; an error names the file that is missing or does not hold them.
+bool ReadEntry(Reader& in, AppliedRecord* r, const fs::path& folder, SharedPieces& known,
                std::optional<Error>& bad) {
-    std::string line;
+    std::string_view line, word, changeId;
     if (!in.Line(line))
         return false;
-    std::istringstream head(line);
-    std::string word;
+    Words head(line);
     size_t pieces = 0, externals = 0;
     int repeat = 0;
-    if (!(head >> word >> r.changeId >> repeat >> pieces >> externals) || word != "application")
+    if (!head.Next(word) || word != "application" || !head.Next(changeId) || !head.Next(repeat) ||
+        !head.Next(pieces) || !head.Next(externals))
         return false;
-    r.repeat = static_cast<int16_t>(repeat);
-    if (!in.Text(r.time) || !in.Text(r.scriptId) || !in.Text(r.effectName) || !in.Text(r.values))
-        return false;
+    std::string_view texts[4];
+    for (std::string_view& text : texts)
+        if (!in.Text(text))
+            return false;
+    if (r) {
+        r->changeId = changeId;
+        r->repeat = static_cast<int16_t>(repeat);
+        r->time = texts[0];
+        r->scriptId = texts[1];
+        r->effectName = texts[2];
+        r->values = texts[3];
+    }
     for (size_t i = 0; i < externals; ++i) {
-        std::string name;
+        std::string_view name;
         if (!in.Text(name))
             return false;
-        r.externals.push_back(std::move(name));
+        if (r)
+            r->externals.emplace_back(name);
     }
     for (size_t i = 0; i < pieces; ++i) {
-        InsertedPiece p;
+        uint64_t offset = 0;
         size_t sizes[4] = {};
         if (!in.Line(line))
             return false;
-        std::istringstream ps(line);
-        if (!(ps >> word >> p.offset >> sizes[0] >> sizes[1] >> sizes[2] >> sizes[3]) ||
-            word != "piece")
+        Words ps(line);
+        if (!ps.Next(word) || word != "piece" || !ps.Next(offset) || !ps.Next(sizes[0]) ||
+            !ps.Next(sizes[1]) || !ps.Next(sizes[2]) || !ps.Next(sizes[3]))
             return false;
-        std::string sha;
-        const bool shared = static_cast<bool>(ps >> sha);
-        if (!in.Bytes(sizes[0], p.removed) || (!shared && !in.Bytes(sizes[1], p.inserted)) ||
-            !in.Bytes(sizes[2], p.before) || !in.Bytes(sizes[3], p.after) || !in.Newline())
+        std::string_view sha, removed, inserted, before, after;
+        const bool shared = ps.Next(sha);
+        if (!in.Bytes(sizes[0], removed) || (!shared && !in.Bytes(sizes[1], inserted)) ||
+            !in.Bytes(sizes[2], before) || !in.Bytes(sizes[3], after) || !in.Newline())
             return false;
         if (shared) {
-            const fs::path file = SharedPiece(folder, sha);
             auto it = known.find(sha);
             if (it == known.end()) {
-                SharedBytes read{ReadFileBytes(file), false};
+                SharedBytes read{ReadFileBytes(SharedPiece(folder, std::string(sha))), false};
                 read.whole = read.bytes && Sha256Hex(*read.bytes) == sha;
-                it = known.emplace(sha, std::move(read)).first;
+                it = known.emplace(std::string(sha), std::move(read)).first;
             }
             const Result<std::string>& bytes = it->second.bytes;
             if (!bytes || bytes->size() != sizes[1] || !it->second.whole) {
                 if (!bad)
-                    bad = MakeError(PathText(file), 0,
+                    bad = MakeError(PathText(SharedPiece(folder, std::string(sha))), 0,
                                     bytes ? "does not hold the code Pelto inserted (it was changed)"
                                           : "is missing: " + bytes.error().message);
             } else {
-                p.inserted = *bytes;
+                inserted = *bytes;
             }
         }
-        r.pieces.push_back(std::move(p));
+        if (r)
+            r->pieces.push_back({offset, std::string(removed), std::string(inserted),
+                                 std::string(before), std::string(after)});
     }
     return in.Line(line) && line == "end";
 }
 
-// The records of the file's text and the length up to the end of the last whole one.
-Result<std::vector<AppliedRecord>> Parse(std::string_view text, const std::string& page,
-                                         const fs::path& file, size_t* whole,
-                                         const fs::path& folder) {
+// The records of the file's text (into records, unless it is null) and the length up to
+// the end of the last whole one.
+Status Parse(std::string_view text, const std::string& page, const fs::path& file,
+             std::vector<AppliedRecord>* records, size_t* whole, const fs::path& folder) {
     Reader in(text);
-    std::string line;
-    std::string name;
-    if (!in.Line(line) || line.rfind(kHeader, 0) != 0)
+    std::string_view line, name;
+    if (!in.Line(line) || !line.starts_with(kHeader))
         return MakeError(PathText(file), 1, "is not a record of applied effects");
-    const unsigned long long n = std::strtoull(line.c_str() + std::strlen(kHeader), nullptr, 10);
+    line.remove_prefix(std::strlen(kHeader));
+    uint64_t n = 0;
+    std::from_chars(line.data(), line.data() + line.size(), n);
     if (!in.Bytes(n, name) || !in.Newline() || name != page)
         return MakeError(PathText(file), 1, "is the record of another page, not of " + page);
-    std::vector<AppliedRecord> records;
     size_t good = in.pos();
     std::optional<Error> bad;
     SharedPieces pieces;
     while (!in.AtEnd()) {
         AppliedRecord r;
-        if (!ReadEntry(in, r, folder, pieces, bad))
+        if (!ReadEntry(in, records ? &r : nullptr, folder, pieces, bad))
             break; // an entry cut short: the run that wrote it did not finish
         if (bad)
             return *bad;
-        records.push_back(std::move(r));
+        if (records)
+            records->push_back(std::move(r));
         good = in.pos();
     }
     if (whole)
         *whole = good;
-    return records;
+    return Status::Ok();
 }
 
 } // namespace
@@ -222,16 +270,17 @@ Status AppendApplied(const fs::path& folder, const std::string& page, const Appl
         return MakeError(PathText(file), 0,
                          std::string("cannot be written: ") + std::strerror(errno));
     std::string old;
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0)
+        old.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
         old.append(buffer, static_cast<size_t>(n));
     std::string out;
     size_t keep = 0;
     if (!old.empty()) {
-        Result<std::vector<AppliedRecord>> read = Parse(old, page, file, &keep, folder);
-        if (!read) {
+        if (Status read = Parse(old, page, file, nullptr, &keep, folder); !read) {
             ::close(fd);
-            return read.error();
+            return read;
         }
     } else {
         out = kHeader + std::to_string(page.size()) + "\n" + page + "\n";
@@ -279,7 +328,10 @@ Result<std::vector<AppliedRecord>> ReadApplied(const fs::path& folder, const std
     Result<std::string> text = ReadFileBytes(file);
     if (!text)
         return text.error();
-    return Parse(*text, page, file, nullptr, folder);
+    std::vector<AppliedRecord> records;
+    if (Status st = Parse(*text, page, file, &records, nullptr, folder); !st)
+        return st.error();
+    return records;
 }
 
 size_t AppliedRecordSize(const AppliedRecord& record) {

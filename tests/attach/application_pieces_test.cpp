@@ -228,6 +228,35 @@ TEST(AppliedRecordTest, LongCodeIsKeptOnceForEveryPageThatHasIt) {
     EXPECT_EQ(read.error().file, file.string());
 }
 
+TEST(AppliedRecordTest, AnAppendAfterAnEntryCutAtAnyByteKeepsEveryWholeOne) {
+    test::TempFolder folder;
+    const std::string page = "/site/index.htm";
+    AppliedRecord a;
+    a.changeId = "000001-20261211T000000Z";
+    a.scriptId = "fx";
+    a.values = "end\napplication 1 0 0 0\n";
+    a.externals = {"fx.js"};
+    a.pieces = {{3, "", "<script>" + std::string(300, 'x') + "</script>", "<head>", "</head>"},
+                {900, "old", "new\nend\n", "piece 1 2 3 4 5\n", "\r\n"}};
+    AppliedRecord b = a;
+    b.changeId = "000002-20261211T000001Z";
+    AppliedRecord c = a;
+    c.changeId = "000003-20261211T000002Z";
+    ASSERT_TRUE(AppendApplied(folder.path(), page, a).ok());
+    const fs::path file = AppliedRecordFile(folder.path(), page);
+    const size_t whole = fs::file_size(file);
+    ASSERT_TRUE(AppendApplied(folder.path(), page, b).ok());
+    const std::string both = test::ReadAll(file);
+    // A run that died while appending b left any part of it: the next run's entry follows a.
+    for (size_t cut = whole; cut < both.size(); ++cut) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << both.substr(0, cut);
+        ASSERT_TRUE(AppendApplied(folder.path(), page, c).ok()) << cut;
+        auto read = ReadApplied(folder.path(), page);
+        ASSERT_TRUE(read.ok()) << cut << ": " << read.error().text();
+        ASSERT_EQ(*read, (std::vector<AppliedRecord>{a, c})) << cut;
+    }
+}
+
 TEST(AppliedRecordTest, ADamagedFileIsNamed) {
     test::TempFolder folder;
     const fs::path file = AppliedRecordFile(folder.path(), "/p.htm");
