@@ -22,6 +22,8 @@ export async function check(page, context = {}) {
     if ((await pause.getAttribute("aria-pressed")) !== "true") throw new Error("the pause button is not pressed after a click");
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
     await page.mouse.move(0, 600);
+    // A pause takes hold at the next frame the browser draws (the animations' ready promises).
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.ready)).then(() => 0));
     const c = await where();
     await page.waitForTimeout(400);
     if ((await where()) !== c) throw new Error("the message still moves after the pause button, with the mouse gone");

@@ -22,6 +22,8 @@ async function falls(page, what) {
 }
 
 async function standsStill(page, what) {
+  // A pause takes hold at the next frame the browser draws (the animations' ready promises).
+  await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.ready)).then(() => 0));
   const before = await pictures(page);
   await page.waitForTimeout(500);
   const after = await pictures(page);

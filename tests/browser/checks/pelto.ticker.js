@@ -38,6 +38,8 @@ export async function check(page, context = {}) {
     if ((await pause.getAttribute("aria-pressed")) !== "true") throw new Error("the pause button is not pressed after a click");
     await page.mouse.move(0, 0);
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    // A pause takes hold at the next frame the browser draws (the animations' ready promises).
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.ready)).then(() => 0));
     const c = await offset(box);
     await page.waitForTimeout(400);
     if ((await offset(box)) !== c) throw new Error("the strip still moves after the pause button");

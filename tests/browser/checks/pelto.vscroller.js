@@ -36,6 +36,8 @@ export async function check(page, context = {}) {
     if ((await pause.getAttribute("aria-pressed")) !== "true") throw new Error("the pause button is not pressed after a click");
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
     await page.mouse.move(0, 0);
+    // A pause takes hold at the next frame the browser draws (the animations' ready promises).
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.ready)).then(() => 0));
     const d = await offset(box);
     await page.waitForTimeout(400);
     if ((await offset(box)) !== d) throw new Error("the items still move after the pause button, with the mouse gone");
