@@ -12,12 +12,10 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
-import { makeHome, SAMPLE_PAGES } from "./lib/program.js";
+import { makeHome, parseProgramArgs, SAMPLE_PAGES } from "./lib/program.js";
 import { serveFolder } from "./lib/serve.js";
+import { loadPlaywright } from "./lib/packages.js";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const CHROMIUM = "/usr/bin/chromium";
 const EFFECTS = ["pelto.noticebar", "pelto.dropmenu", "pelto.slideshow"];
 const OLD_TEXT = "This site keeps no personal data about you.";
@@ -25,32 +23,6 @@ const NEW_TEXT = {
   "sample.htm": `Tom's "A&B" <i>x</i> café ® 5 €`,
   "sample-utf8.htm": `Tom's "A&B" <i>x</i> ® Łódź Ωμέγα 写真 שלום \u{1f600}`,
 };
-
-function parseArgs(argv) {
-  const args = { keep: false };
-  for (let i = 0; i < argv.length; i++) {
-    const a = argv[i];
-    if (a === "--cli") args.cli = argv[++i];
-    else if (a === "--home") args.home = argv[++i];
-    else if (a === "--keep") args.keep = true;
-    else throw new Error(`unknown argument ${a}`);
-  }
-  if (!args.cli || !args.home) throw new Error("usage: remove-replace.js --cli PATH --home PROGRAM_FOLDER [--keep]");
-  return args;
-}
-
-// playwright-core comes from this folder's package-lock.json; install it on first use.
-function loadPlaywright() {
-  const require = createRequire(path.join(here, "package.json"));
-  try {
-    return require("playwright-core");
-  } catch {
-    console.log("installing playwright-core (npm ci) ...");
-    const r = spawnSync("npm", ["ci", "--no-audit", "--no-fund"], { cwd: here, stdio: "inherit" });
-    if (r.status !== 0) throw new Error("npm ci failed in " + here);
-    return require("playwright-core");
-  }
-}
 
 // pelto-cli under a UTF-8 locale, as a terminal passes typed text.
 function cli(args, home, cliArgs) {
@@ -80,7 +52,7 @@ async function load(context, url) {
 }
 
 async function main() {
-  const args = parseArgs(process.argv.slice(2));
+  const args = parseProgramArgs(process.argv.slice(2), "remove-replace.js");
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pelto-remove-replace-"));
   const home = makeHome(args.home, work);
   const site = path.join(work, "site");

@@ -17,12 +17,10 @@
 //
 // The program folder is copied to a temporary folder first (one copy per job, since every apply
 // empties the output folder), so the build tree is never written.
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { createRequire } from "node:module";
 import { libraryScripts, locationItems, pageLinkTexts } from "./lib/library.js";
 import { hostilePlan, writeTemplate, placePictures, snapshotScript, judgeHostile } from "./lib/hostile.js";
 import { findMotion } from "./lib/motion.js";
@@ -31,6 +29,8 @@ import { axeScriptPath, axeViolations, marksScript } from "./lib/axe-scan.js";
 import { placeOwnPages, bareMeasures, checkVisitors } from "./lib/visitors.js";
 import { checkUnicodeText } from "./lib/unicode-text.js";
 import { checkStrictPolicy } from "./lib/strict-policy.js";
+import { SAMPLE_PAGES, makeHome, listScripts, applyEffect, leftPlaceholders, pageWithMarks } from "./lib/program.js";
+import { loadPlaywright } from "./lib/packages.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const CHROMIUM = "/usr/bin/chromium";
@@ -40,11 +40,6 @@ const SETTLE_MS = 300;
 const MOTION_GAP_MS = 700;
 // Time a page with hostile values gets after loading before it is read.
 const HOSTILE_WAIT_MS = 150;
-// The two sample pages: Windows-1252 and UTF-8.
-const PAGES = [
-  { file: "sample.htm", name: "Windows-1252 page" },
-  { file: "sample-utf8.htm", name: "UTF-8 page" },
-];
 
 function parseArgs(argv) {
   const args = { only: null, keep: false, jobs: 2, strictOnly: false };
@@ -62,89 +57,13 @@ function parseArgs(argv) {
   return args;
 }
 
-// playwright-core and axe-core come from this folder's package-lock.json; install on first use.
-function loadPlaywright() {
-  const require = createRequire(path.join(here, "package.json"));
-  try {
-    require.resolve("axe-core/axe.min.js");
-    return require("playwright-core");
-  } catch {
-    console.log("installing playwright-core and axe-core (npm ci) ...");
-    const r = spawnSync("npm", ["ci", "--no-audit", "--no-fund"], { cwd: here, stdio: "inherit" });
-    if (r.status !== 0) throw new Error("npm ci failed in " + here);
-    return require("playwright-core");
-  }
-}
 
-// ---------------------------------------------------------------- the program folder and the CLI
-
-function makeHome(source, work) {
-  const home = path.join(work, "home");
-  fs.mkdirSync(home, { recursive: true });
-  for (const name of ["data", "images", "help", "userdata"]) {
-    if (fs.existsSync(path.join(source, name))) fs.cpSync(path.join(source, name), path.join(home, name), { recursive: true });
-  }
-  for (const { file } of PAGES) {
-    if (!fs.existsSync(path.join(source, file))) throw new Error(`${path.join(source, file)} is missing (build the pelto_data target)`);
-    fs.copyFileSync(path.join(source, file), path.join(home, file));
-  }
-  fs.mkdirSync(path.join(home, "output"), { recursive: true });
-  fs.mkdirSync(path.join(home, "userdata"), { recursive: true });
-  return home;
-}
-
-function cli(args, home, cliArgs) {
-  const r = spawnSync(args.cli, ["--home", home, ...cliArgs], { encoding: "latin1", timeout: 60000 });
-  if (r.error) throw new Error(`pelto-cli ${cliArgs.join(" ")}: ${r.error.message}`);
-  if (r.status !== 0) throw new Error(`pelto-cli ${cliArgs.join(" ")} exited with ${r.status}: ${(r.stderr || r.stdout).trim()}`);
-  return r.stdout;
-}
-
-function listScripts(args, home) {
-  return cli(args, home, ["list"])
-    .split(/\r?\n/)
-    .filter((l) => l.trim())
-    .map((l) => {
-      const [index, id, category, name] = l.split("\t");
-      return { index: Number(index), id, category, name };
-    });
-}
+// ---------------------------------------------------------------- the program side
 
 // Applies one effect (default values, or those of `extra` arguments) and copies everything the
-// apply wrote (the result page and the external files) into `into`. Returns the path of the
-// copied result page.
+// apply wrote into `into`; returns the path of the copied result page.
 function apply(args, home, id, pagePath, repeat, into, extra = []) {
-  const out = cli(args, home, ["apply", id, pagePath, "--repeat", String(repeat), "--mode", "preview", "--yes", ...extra]);
-  const lines = out.split(/\r?\n/).filter((l) => l.trim());
-  const result = lines[lines.length - 1].trim();
-  if (!fs.existsSync(result)) throw new Error(`pelto-cli apply printed ${result}, which does not exist`);
-  fs.mkdirSync(into, { recursive: true });
-  const outputDir = path.dirname(result);
-  for (const f of fs.readdirSync(outputDir)) fs.copyFileSync(path.join(outputDir, f), path.join(into, f));
-  return path.join(into, path.basename(result));
-}
-
-// A placeholder the expansion left behind shows as the marks 174 and 175 in the written files.
-function leftPlaceholders(dir) {
-  const found = [];
-  for (const f of fs.readdirSync(dir)) {
-    if (/\.(gif|jpe?g|png|ico|bmp|webp)$/i.test(f) || /\.p\d\d$/.test(f)) continue;
-    const text = fs.readFileSync(path.join(dir, f), "latin1");
-    const m = /\u00ae[^\u00ae\u00af\r\n]{0,60}\u00af/.exec(text);
-    if (m) found.push(`${f}: ${m[0]}`);
-  }
-  return found;
-}
-
-// The sample page with `marks` lines of "*****" where it has one.
-function pageWithMarks(home, marks, target) {
-  const text = fs.readFileSync(path.join(home, "sample.htm"), "latin1");
-  const lines = Array.from({ length: Math.max(1, marks) }, () => "*****").join("\r\n");
-  const i = text.indexOf("*****");
-  if (i < 0) throw new Error("sample.htm has no ***** line");
-  fs.mkdirSync(path.dirname(target), { recursive: true });
-  fs.writeFileSync(target, text.slice(0, i) + lines + text.slice(i + 5), "latin1");
-  return target;
+  return applyEffect(args.cli, home, id, pagePath, into, extra, repeat);
 }
 
 // ---------------------------------------------------------------- the browser side
@@ -272,7 +191,7 @@ async function visitHostile(browser, { plan, result, into }, bareSnap, calibrati
 // share the output folder, then loaded side by side). A value that shows nowhere is applied once
 // more alone, the other parameters at their defaults.
 async function checkHostile(browser, args, home, id, dir, bare, calibration, script) {
-  const found = new Map(PAGES.map((sample) => [sample, []]));
+  const found = new Map(SAMPLE_PAGES.map((sample) => [sample, []]));
   const run = async (samples, round, only) => {
     const applied = new Map();
     for (const sample of samples) {
@@ -296,7 +215,7 @@ async function checkHostile(browser, args, home, id, dir, bare, calibration, scr
     );
     return nowhere;
   };
-  const first = await run(PAGES, "together", null);
+  const first = await run(SAMPLE_PAGES, "together", null);
   if (first.size) {
     const only = new Map([...first].map(([sample, probes]) => [sample, new Set(probes.map((p) => p.param))]));
     const second = await run([...first.keys()], "alone", only);
@@ -308,7 +227,7 @@ async function checkHostile(browser, args, home, id, dir, bare, calibration, scr
 // What the bare sample pages look like: text, own styles, marks and accessibility findings.
 async function visitBare(browser, home, withAxe) {
   const bare = {};
-  for (const sample of PAGES) {
+  for (const sample of SAMPLE_PAGES) {
     const { context: ctx, page, problems } = await openPage(browser, path.join(home, sample.file), { reducedMotion: "reduce" });
     try {
       if (problems.length) throw new Error(`the bare ${sample.file} has problems: ${problems.join("; ")}`);
@@ -339,7 +258,7 @@ async function main() {
   for (const h of homes) placeOwnPages(path.join(here, "..", "..", "effects"), h);
   const home = homes[0];
   const library = libraryScripts(home);
-  let scripts = listScripts(args, home);
+  let scripts = listScripts(args.cli, home);
   if (args.only) scripts = scripts.filter((s) => args.only.has(s.id));
   if (scripts.length === 0) throw new Error("pelto-cli list printed no scripts");
   const started = Date.now();

@@ -14,10 +14,10 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
+import { loadPlaywright } from "./lib/packages.js";
+import { parseProgramArgs } from "./lib/program.js";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const CHROMIUM = "/usr/bin/chromium";
 const TYPED = `Tom's "A&B" <i>x</i> \\ café ® 5 €`;
 const WORLD = "Łódź Ωμέγα Юля 写真 שלום مرحبا Cafe\u0301 \u{1f600} \u{1f469}\u200d\u{1f4bb} ★";
@@ -28,32 +28,6 @@ const LINK_TEXT = `Tom's "A&B" café ® 5 € → #1`;
 const OPEN = "\u00ae";
 const CLOSE = "\u00af";
 const P = (inner) => OPEN + inner + CLOSE;
-
-function parseArgs(argv) {
-  const args = { keep: false };
-  for (let i = 0; i < argv.length; i++) {
-    const a = argv[i];
-    if (a === "--cli") args.cli = argv[++i];
-    else if (a === "--home") args.home = argv[++i];
-    else if (a === "--keep") args.keep = true;
-    else throw new Error(`unknown argument ${a}`);
-  }
-  if (!args.cli || !args.home) throw new Error("usage: text-survives.js --cli PATH --home PROGRAM_FOLDER [--keep]");
-  return args;
-}
-
-// playwright-core comes from this folder's package-lock.json; install it on first use.
-function loadPlaywright() {
-  const require = createRequire(path.join(here, "package.json"));
-  try {
-    return require("playwright-core");
-  } catch {
-    console.log("installing playwright-core (npm ci) ...");
-    const r = spawnSync("npm", ["ci", "--no-audit", "--no-fund"], { cwd: here, stdio: "inherit" });
-    if (r.status !== 0) throw new Error("npm ci failed in " + here);
-    return require("playwright-core");
-  }
-}
 
 function cli(args, cliArgs, env = {}) {
   const r = spawnSync(args.cli, cliArgs, { encoding: "utf8", timeout: 60000, env: { ...process.env, ...env } });
@@ -199,7 +173,7 @@ async function checkPage(browser, file, expected, typed, plain) {
 }
 
 async function main() {
-  const args = parseArgs(process.argv.slice(2));
+  const args = parseProgramArgs(process.argv.slice(2), "text-survives.js");
   if (!fs.existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (apt-get install chromium)`);
   const { chromium } = loadPlaywright();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pelto-text-"));

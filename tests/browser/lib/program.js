@@ -10,6 +10,20 @@ export const SAMPLE_PAGES = [
   { file: "sample-utf8.htm", name: "UTF-8 page" },
 ];
 
+// The arguments of a check that needs only the program: --cli PATH --home PROGRAM_FOLDER [--keep].
+export function parseProgramArgs(argv, script) {
+  const args = { keep: false };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    if (a === "--cli") args.cli = argv[++i];
+    else if (a === "--home") args.home = argv[++i];
+    else if (a === "--keep") args.keep = true;
+    else throw new Error(`unknown argument ${a}`);
+  }
+  if (!args.cli || !args.home) throw new Error(`usage: ${script} --cli PATH --home PROGRAM_FOLDER [--keep]`);
+  return args;
+}
+
 // Copies what pelto-cli reads from a program folder into `work`/home.
 export function makeHome(source, work) {
   const home = path.join(work, "home");
@@ -44,10 +58,11 @@ export function listScripts(cliPath, home) {
     });
 }
 
-// Applies one effect to `pagePath` and copies everything the apply wrote (the result page and
-// its external files) into `into`; returns the path of the copied result page.
-export function applyEffect(cliPath, home, id, pagePath, into, extra = []) {
-  const out = cli(cliPath, home, ["apply", id, pagePath, "--repeat", "0", "--mode", "preview", "--yes", ...extra]);
+// Applies one effect to `pagePath` (the `repeat`th time on that page) and copies everything the
+// apply wrote (the result page and its external files) into `into`; returns the path of the
+// copied result page.
+export function applyEffect(cliPath, home, id, pagePath, into, extra = [], repeat = 0) {
+  const out = cli(cliPath, home, ["apply", id, pagePath, "--repeat", String(repeat), "--mode", "preview", "--yes", ...extra]);
   const lines = out.split(/\r?\n/).filter((l) => l.trim());
   const result = lines[lines.length - 1].trim();
   if (!fs.existsSync(result)) throw new Error(`pelto-cli apply printed ${result}, which does not exist`);
