@@ -182,8 +182,20 @@ export function checkPage(tab, viewport, engineName) {
       evaluate: (fn, arg, options) => one(chain, `${label}.evaluate`, timeoutOf(options), fn.toString(), arg),
       boundingBox: (options) =>
         one(chain, `${label}.boundingBox`, timeoutOf(options), `(el) => { const b = el.getBoundingClientRect(); return b.width === 0 && b.height === 0 && el.getClientRects().length === 0 ? null : { x: b.x, y: b.y, width: b.width, height: b.height }; }`),
+      // After a scroll it waits two frames, so the page's scroll listeners have run (a browser
+      // fires them at its next frame) before the check moves the mouse or measures.
       scrollIntoViewIfNeeded: (options) =>
-        one(chain, `${label}.scrollIntoViewIfNeeded`, timeoutOf(options), `(el) => { const b = el.getBoundingClientRect(); if (b.top < 0 || b.left < 0 || b.bottom > innerHeight || b.right > innerWidth) el.scrollIntoView({ block: "center", inline: "center" }); }`),
+        one(
+          chain,
+          `${label}.scrollIntoViewIfNeeded`,
+          timeoutOf(options),
+          `async (el) => {
+            const b = el.getBoundingClientRect();
+            if (b.top >= 0 && b.left >= 0 && b.bottom <= innerHeight && b.right <= innerWidth) return;
+            el.scrollIntoView({ block: "center", inline: "center" });
+            await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+          }`,
+        ),
       focus: (options) => one(chain, `${label}.focus`, timeoutOf(options), "(el) => { el.focus(); }"),
       dispatchEvent: (type, init = {}, options) =>
         one(
