@@ -6,8 +6,11 @@ export async function check(page, context = {}) {
   const count = await lenses.count();
   if (count < (context.copies || 1)) throw new Error(`expected ${context.copies || 1} lens(es), found ${count}`);
   const img = page.locator("main .photo img");
-  await img.scrollIntoViewIfNeeded();
   const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await img.scrollIntoViewIfNeeded();
+  // The lens hides when the page scrolls, and a browser fires the scroll event at its next
+  // frame: the mouse comes after it, as a reader's would.
+  await frames();
   const shownLens = () =>
     page.evaluate(() => {
       const lens = Array.from(document.querySelectorAll("[data-pelto-magnifier]")).find((l) => !l.hidden);
