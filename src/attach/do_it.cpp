@@ -9,6 +9,8 @@
 #include "undo/early_digest.h"
 #include "undo/sha256.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <map>
@@ -23,6 +25,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kResultName = "result.htm";
+
+// Removes the output folder's result page (making the folder where it is missing).
+Status RemoveResultPage(const fs::path& output) {
+    std::error_code ec;
+    fs::create_directories(output, ec);
+    if (ec)
+        return MakeError(PathText(output), 0, "cannot be created: " + ec.message());
+    const fs::path page = output / kResultName;
+    struct stat st {};
+    if (::lstat(page.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return Status::Ok(); // nothing to remove (a folder of its name fails the write later)
+    if (::unlink(page.c_str()) != 0 && errno != ENOENT)
+        return MakeError(PathText(page), 0,
+                         std::string("cannot be deleted: ") + std::strerror(errno));
+    return Status::Ok();
+}
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -224,10 +242,10 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     // The copy beside the page that this run replaces is hashed for the change record on
     // another thread while the page is read and built (a page to overwrite is hashed from
     // the bytes read below), unless an earlier run wrote it and its digest is remembered.
-    // (After the output folder is emptied: its result page may be the copy's second name,
-    // and removing that name changes the copy's state.)
+    // (After the output folder's result page is gone: it may be the copy's second name, and
+    // removing that name changes the copy's state.)
     const bool recorded = request.beforeWriting && request.option != OutputOption::Preview;
-    if (Status st = ClearOutputFolder(output); !st)
+    if (Status st = RemoveResultPage(output); !st)
         return st.error();
     // A page an earlier run wrote (and that is unchanged since) has its digest remembered.
     std::optional<EarlyDigest> remembered;
@@ -278,6 +296,13 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     for (auto& [name, bytes] : attached->externals)
         files[name] = std::move(bytes);
     files[kResultName].clear(); // the result page stays in parts: the page is not copied
+    // The rest of the output folder goes but for the files this run writes: one that holds
+    // the same bytes already is left as it is below.
+    std::set<std::string> ours;
+    for (const auto& [name, bytes] : files)
+        ours.insert(name);
+    if (Status st = ClearOutputFolder(output, ours); !st)
+        return st.error();
     TextParts resultBytes;
     // The change record needs the result's SHA-256: a large page is hashed while it is
     // written into the output folder.
@@ -317,6 +342,13 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
         }
         if (!IsPictureName(name) && bytes.find('\0') == std::string::npos)
             bytes = ExpandText(ws, bytes);
+        // The shared files of an effect are mostly the same from run to run. Removing one
+        // whose bytes have reached the disk frees its blocks, which costs a file system that
+        // discards freed blocks about half a millisecond.
+        if (FileHoldsBytes(output / name, bytes))
+            continue;
+        std::error_code gone;
+        fs::remove(output / name, gone); // a new file, not one written through a link
         if (Status st = WriteFileBytes(output / name, bytes); !st)
             return st.error();
     }

@@ -17,7 +17,7 @@ Status ClearOutputFolder(const Workspace& ws) {
     return ClearOutputFolder(ws.OutputFolder());
 }
 
-Status ClearOutputFolder(const fs::path& folder) {
+Status ClearOutputFolder(const fs::path& folder, const std::set<std::string>& keep) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
@@ -26,6 +26,8 @@ Status ClearOutputFolder(const fs::path& folder) {
     if (!files)
         return files.error();
     for (const fs::path& f : *files) {
+        if (keep.count(f.filename().string()))
+            continue;
         fs::remove(f, ec);
         if (ec)
             return MakeError(PathText(f), 0, "cannot be deleted: " + ec.message());

@@ -1,11 +1,13 @@
 #pragma once
-// The output folder: emptied before every "Do it", then filled by attaching, then every
-// text file in it is expanded line by line. Pictures and binary files are left alone.
+// The output folder: emptied before every "Do it" (but for a file the run would write with
+// the bytes it holds already), then filled by attaching, then every text file in it is
+// expanded line by line. Pictures and binary files are left alone.
 #include "common/result.h"
 #include "library/workspace.h"
 
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,10 @@ namespace pelto {
 // Deletes every ordinary file of the output folder (subfolders are not touched). A
 // missing output folder is created.
 Status ClearOutputFolder(const Workspace& ws);
-// The same for another folder (a run's own output area).
-Status ClearOutputFolder(const std::filesystem::path& folder);
+// The same for another folder (a run's own output area), but for the files named in
+// `keep`.
+Status ClearOutputFolder(const std::filesystem::path& folder,
+                         const std::set<std::string>& keep = {});
 
 // Expands every text file of the output folder, in file-name order.
 Status ExpandOutputFolder(Workspace& ws);

@@ -332,7 +332,10 @@ Status WriteFileDurable(const fs::path& path, std::string_view bytes, unsigned m
     return Status::Ok();
 }
 
-bool FileHoldsDurably(const fs::path& path, std::string_view bytes) {
+namespace {
+
+// FileHoldsBytes; with `flush`, the bytes are flushed to the disk too.
+bool FileHolds(const fs::path& path, std::string_view bytes, bool flush) {
     // Not blocking: a FIFO of this name must not hold the run up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -352,9 +355,19 @@ bool FileHoldsDurably(const fs::path& path, std::string_view bytes) {
     }
     // A file that grew after fstat holds more than these bytes.
     char extra;
-    same = same && ::read(fd, &extra, 1) == 0 && ::fdatasync(fd) == 0;
+    same = same && ::read(fd, &extra, 1) == 0 && (!flush || ::fdatasync(fd) == 0);
     ::close(fd);
     return same;
+}
+
+} // namespace
+
+bool FileHoldsBytes(const fs::path& path, std::string_view bytes) {
+    return FileHolds(path, bytes, false);
+}
+
+bool FileHoldsDurably(const fs::path& path, std::string_view bytes) {
+    return FileHolds(path, bytes, true);
 }
 
 Status SyncFolder(const fs::path& folder) {

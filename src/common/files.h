@@ -126,8 +126,11 @@ bool ProcessIsAlive(long pid);
 unsigned NewFileMode();
 
 // True when path is an ordinary file (not a link, which is not followed) that holds exactly
-// these bytes, and they are on the disk: a file another program wrote is flushed now (cheap
-// for one that already is). Any failure to read or flush it gives false.
+// these bytes. Any failure to read it gives false.
+bool FileHoldsBytes(const fs::path& path, std::string_view bytes);
+
+// FileHoldsBytes, and the bytes are on the disk: a file another program wrote is flushed
+// now (cheap for one that already is). Any failure to read or flush it gives false.
 bool FileHoldsDurably(const fs::path& path, std::string_view bytes);
 
 // Flushes a folder's entries (a created, renamed or removed name) to the disk.

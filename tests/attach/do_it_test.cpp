@@ -85,6 +85,38 @@ TEST_F(DoItTest, PreviewIntoAFolderOfItsOwnLeavesTheOutputFolderAlone) {
     EXPECT_TRUE(fs::exists(home.path() / "preview" / "index.htm"));
 }
 
+TEST_F(DoItTest, AnOutputFileWithTheSameBytesIsKeptAnyOtherIsWrittenAnew) {
+    AddScript("fx", {{"Head", "<script src=\"0x.js\"></script>"}, {"External", "var a;", "x.js"}});
+    const std::string js = "var a;\r\n\r\n";
+    ASSERT_TRUE(Run(OutputOption::Preview).ok());
+    // A second name keeps the first file's inode from being given to a new one.
+    const fs::path witness = home.path() / "witness.js";
+    fs::create_hard_link(Out("0x.js"), witness);
+
+    // The same bytes: the file is left as it is (not removed and made again).
+    auto again = Run(OutputOption::Preview);
+    ASSERT_TRUE(again.ok()) << again.error().text();
+    EXPECT_TRUE(fs::equivalent(Out("0x.js"), witness));
+    EXPECT_EQ(test::ReadAll(Out("0x.js")), js);
+
+    // Other bytes, or a link (even to the same bytes), give a new file; what a link led to
+    // is not written.
+    home.WriteFile("elsewhere/0x.js", js);
+    const fs::path elsewhere = home.path() / "elsewhere" / "0x.js";
+    for (const bool link : {false, true}) {
+        fs::remove(Out("0x.js"));
+        if (link)
+            fs::create_symlink(elsewhere, Out("0x.js"));
+        else
+            home.WriteFile("output/0x.js", "var tampered;");
+        auto run = Run(OutputOption::Preview);
+        ASSERT_TRUE(run.ok()) << run.error().text();
+        EXPECT_FALSE(fs::is_symlink(Out("0x.js"))) << link;
+        EXPECT_EQ(test::ReadAll(Out("0x.js")), js) << link;
+    }
+    EXPECT_EQ(test::ReadAll(elsewhere), js);
+}
+
 TEST_F(DoItTest, CopyPutsTheResultBesideThePageAsIndex1) {
     AddScript("fx", {{"Body_End", "<p>y</p>"}, {"External", "ext", "lib.js", 1, 1}});
     auto outcome = Run(OutputOption::Copy);
