@@ -34,11 +34,11 @@ std::string ValuesListing(const Workspace& ws) {
 }
 
 std::function<Status(const std::string&, const std::vector<InsertedPiece>&,
-                     const std::vector<std::string>&)>
+                     const std::vector<std::string>&, PendingFlushes&)>
 PieceRecorder(const Workspace& ws, const std::string& changeId) {
     const Workspace* w = &ws;
     return [w, changeId](const std::string& page, const std::vector<InsertedPiece>& pieces,
-                         const std::vector<std::string>& externals) {
+                         const std::vector<std::string>& externals, PendingFlushes& later) {
         AppliedRecord r;
         r.changeId = changeId;
         r.time = AppliedTimeNow();
@@ -48,7 +48,7 @@ PieceRecorder(const Workspace& ws, const std::string& changeId) {
         r.values = ValuesListing(*w);
         r.externals = externals;
         r.pieces = pieces;
-        return AppendApplied(AppliedRecordsFolder(*w), page, r);
+        return AppendApplied(AppliedRecordsFolder(*w), page, r, &later);
     };
 }
 

@@ -30,9 +30,9 @@ std::string ValuesListing(const Workspace& ws);
 
 // What to set as DoItRequest::recordPieces: appends the application of ws's current
 // effect, with its values and repeat count (read from ws when it is called), to the written page's
-// record, under changeId.
+// record, under changeId; the record's flush is left to `later`.
 std::function<Status(const std::string&, const std::vector<InsertedPiece>&,
-                     const std::vector<std::string>&)>
+                     const std::vector<std::string>&, PendingFlushes&)>
 PieceRecorder(const Workspace& ws, const std::string& changeId);
 
 // The ScriptIds the page's first lines name, newest first (after a UTF-8 byte order mark).

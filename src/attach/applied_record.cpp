@@ -261,7 +261,8 @@ fs::path AppliedRecordFile(const fs::path& folder, const std::string& page) {
     return folder / (Sha256Hex(page).substr(0, 32) + ".applied");
 }
 
-Status AppendApplied(const fs::path& folder, const std::string& page, const AppliedRecord& record) {
+Status AppendApplied(const fs::path& folder, const std::string& page, const AppliedRecord& record,
+                     PendingFlushes* later) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = AppliedRecordFile(folder, page);
@@ -309,12 +310,18 @@ Status AppendApplied(const fs::path& folder, const std::string& page, const Appl
         if (ok)
             done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (later || ::fsync(fd) == 0);
     const int err = errno;
     ::close(fd);
     if (!ok)
         return MakeError(PathText(file), 0,
                          std::string("cannot be written: ") + std::strerror(err));
+    if (later) {
+        later->AddFile(file);
+        if (old.empty())
+            later->AddFolder(folder);
+        return Status::Ok();
+    }
     if (old.empty())
         return SyncFolder(folder);
     return Status::Ok();

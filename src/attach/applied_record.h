@@ -19,6 +19,7 @@
 // on every page of a site) and the piece line names them by their hash; such a file is
 // written (flushed, renamed) before the entry that names it, and never removed.
 #include "attach/application_pieces.h"
+#include "common/files.h"
 #include "common/result.h"
 
 #include <cstdint>
@@ -45,9 +46,10 @@ struct AppliedRecord {
 std::filesystem::path AppliedRecordFile(const std::filesystem::path& folder,
                                         const std::string& page);
 
-// Appends record to the page's file (made when missing) and flushes it to the disk.
+// Appends record to the page's file (made when missing) and flushes it to the disk, or,
+// given `later`, leaves that flush to it.
 Status AppendApplied(const std::filesystem::path& folder, const std::string& page,
-                     const AppliedRecord& record);
+                     const AppliedRecord& record, PendingFlushes* later = nullptr);
 
 // The page's records, oldest first; none when the page has no file. A damaged file is an
 // error naming it.

@@ -141,8 +141,9 @@ Result<BatchOutcome> ApplyToPages(const Workspace& ws, const std::vector<std::st
             bool recorded = false;
             if (change)
                 one.beforeWriting = [&](const std::string& page,
-                                        const std::vector<PendingWrite>& writes) {
-                    Status st = change->Record(page, writes);
+                                        const std::vector<PendingWrite>& writes,
+                                        PendingFlushes& later) {
+                    Status st = change->Record(page, writes, &later);
                     recordFailed = !st.ok();
                     recorded = st.ok();
                     return st;

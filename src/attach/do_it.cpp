@@ -60,14 +60,18 @@ bool LiesIn(const fs::path& path, const fs::path& folder) {
 // replaces an external file of its name, as writing it last into the folder would).
 using OutputFiles = std::map<std::string, std::string>;
 
-// The files beside the page that already hold the bytes this run would give them, on the
-// disk (the shared code of an effect applied before in this folder): they are left as they
-// are, with no write, no kept copy and nothing for an undo to put back.
-std::set<std::string> UnchangedFiles(const OutputFiles& files, const fs::path& pageFolder) {
+// The files beside the page that already hold the bytes this run would give them (the
+// shared code of an effect applied before in this folder): they are left as they are, with
+// no write, no kept copy and nothing for an undo to put back. They are flushed with the
+// run's records (`later`), as another program may have written them.
+std::set<std::string> UnchangedFiles(const OutputFiles& files, const fs::path& pageFolder,
+                                     PendingFlushes& later) {
     std::set<std::string> unchanged;
     for (const auto& [name, bytes] : files)
-        if (name != kResultName && FileHoldsDurably(pageFolder / name, bytes))
+        if (name != kResultName && FileHoldsBytes(pageFolder / name, bytes)) {
             unchanged.insert(name);
+            later.AddFile(pageFolder / name);
+        }
     return unchanged;
 }
 
@@ -78,7 +82,8 @@ std::set<std::string> UnchangedFiles(const OutputFiles& files, const fs::path& p
 Status CopyOutputFiles(const OutputFiles& files, const std::set<std::string>& unchanged,
                        const TextParts& result, const std::string& resultSha,
                        const EarlyDigestFuture& targetNow, const fs::path& pageFolder,
-                       const fs::path& page, const fs::path& target, const DoItRequest& request) {
+                       const fs::path& page, const fs::path& target, const DoItRequest& request,
+                       PendingFlushes& later) {
     for (const auto& [name, bytes] : files)
         if (name != kResultName && SameFile(pageFolder / name, page))
             return MakeError(PathText(pageFolder / name), 0,
@@ -92,9 +97,12 @@ Status CopyOutputFiles(const OutputFiles& files, const std::set<std::string>& un
         writes.push_back({target, result.parts, true});
         writes.back().sha = resultSha;
         writes.back().before = targetNow;
-        if (Status st = request.beforeWriting(PathText(page), writes); !st)
+        if (Status st = request.beforeWriting(PathText(page), writes, later); !st)
             return st;
     }
+    // The records written while the result was being flushed reach the disk together.
+    if (Status st = later.FlushAll(); !st)
+        return st;
     if (request.afterRecording)
         request.afterRecording(PathText(page));
     for (const auto& [name, bytes] : files)
@@ -384,6 +392,13 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
                                  "is a symbolic link; Pelto does not write through links, so "
                                  "nothing was written (remove the link, or move it away)");
     }
+    // What the run records before it replaces a file is flushed at once, while the result's
+    // own flush is still going on: the records' writes then wait behind the result's bytes
+    // together, not one after another.
+    PendingFlushes later;
+    std::set<std::string> unchanged;
+    if (request.option != OutputOption::Preview && !declined)
+        unchanged = UnchangedFiles(files, pageFolder, later);
     if (request.recordPieces && request.option != OutputOption::Preview && !declined) {
         std::vector<std::string> externals;
         for (const auto& [name, bytes] : files)
@@ -392,7 +407,7 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
         const fs::path target = request.option == OutputOption::Copy ? CopyPagePath(page) : page;
         if (Status st = request.recordPieces(
                 PathText(target), ComputePieces(start, attached->text.Pieces(), resultBytes.parts),
-                externals);
+                externals, later);
             !st)
             return st.error();
     }
@@ -401,9 +416,8 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
     // The files beside the page, then the page itself at `target`, then the folders they went
     // into (FlushFolders says which), also after a failure.
     auto writeOut = [&](const fs::path& target) -> Status {
-        const std::set<std::string> unchanged = UnchangedFiles(files, pageFolder);
         Status st = CopyOutputFiles(files, unchanged, resultBytes, sha, targetNow, pageFolder, page,
-                                    target, request);
+                                    target, request, later);
         if (st)
             st = WriteCopy(result, target, resultBytes, resultFlushed);
         if (Status flushed = FlushFolders(files, pageFolder, !st); st && !flushed)

@@ -11,6 +11,7 @@
 // the file that was read: a page changed meanwhile by another run, an undo or another
 // program is left as it is now, and the run fails saying so.
 #include "attach/application_pieces.h"
+#include "common/files.h"
 #include "common/result.h"
 #include "library/workspace.h"
 #include "undo/pending_write.h"
@@ -34,8 +35,11 @@ struct DoItRequest {
     // Where the run builds its files; empty: the program's output folder.
     std::filesystem::path outputArea;
     // Before writing into the user's folder: told every file about to be written there
-    // (the change record); an error stops the run with nothing written.
-    std::function<Status(const std::string& page, const std::vector<PendingWrite>& writes)>
+    // (the change record); an error stops the run with nothing written. What must reach
+    // the disk before the first file is replaced may be added to `later`, which the run
+    // flushes right after.
+    std::function<Status(const std::string& page, const std::vector<PendingWrite>& writes,
+                         PendingFlushes& later)>
         beforeWriting;
     // Called once when another run or an undo holds the page's folder, before waiting.
     std::function<void(const std::string& note)> waiting;
@@ -50,9 +54,11 @@ struct DoItRequest {
         startFrom;
     // Before beforeWriting: told the page about to be written, the pieces the run put
     // into the text it attached to, and the files it copies beside the page; an error
-    // stops the run with nothing written.
+    // stops the run with nothing written. What it wrote and must reach the disk is added
+    // to `later`, which is flushed after beforeWriting and before the first file is
+    // replaced.
     std::function<Status(const std::string& page, const std::vector<InsertedPiece>& pieces,
-                         const std::vector<std::string>& externals)>
+                         const std::vector<std::string>& externals, PendingFlushes& later)>
         recordPieces;
     // The digests of pages earlier runs wrote: a page replaced again is not read again to
     // be recorded, and the page this run writes is remembered there. Not set: none.

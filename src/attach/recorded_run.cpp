@@ -59,10 +59,9 @@ Result<RecordedOutcome> DoItRecorded(Workspace& ws, DoItRequest request, FileLoc
     if (!writer)
         return writer.error();
     ChangeWriter* change = writer->get();
-    request.beforeWriting = [change](const std::string& page,
-                                     const std::vector<PendingWrite>& writes) {
-        return change->Record(page, writes);
-    };
+    request.beforeWriting =
+        [change](const std::string& page, const std::vector<PendingWrite>& writes,
+                 PendingFlushes& later) { return change->Record(page, writes, &later); };
     if (!request.recordPieces)
         request.recordPieces = PieceRecorder(ws, change->id());
     WrittenDigests digests(ChangeRecordsFolder(ws) / "digests");

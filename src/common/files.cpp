@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <random>
 #include <signal.h>
 #include <sys/mman.h>
@@ -385,6 +386,50 @@ Status SyncFolder(const fs::path& folder) {
         return MakeError(PathText(folder), 0,
                          std::string("cannot be flushed to the disk: ") + std::strerror(err));
     return Status::Ok();
+}
+
+namespace {
+
+Status FlushFileOrFolder(const fs::path& path, bool folder) {
+    if (folder)
+        return SyncFolder(path);
+    // Not blocking: a FIFO put in the file's place must not hold the run up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (err != 0)
+        return MakeError(PathText(path), 0,
+                         std::string("cannot be flushed to the disk: ") + std::strerror(err));
+    return Status::Ok();
+}
+
+} // namespace
+
+Status PendingFlushes::FlushAll() {
+    std::vector<Item> items = std::move(items_);
+    items_.clear();
+    // The same one once: a folder named by several records, say.
+    std::vector<Item> unique;
+    for (Item& item : items)
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const Item& u) { return u.path == item.path; }))
+            unique.push_back(std::move(item));
+    if (unique.empty())
+        return Status::Ok();
+    // Side by side, they wait behind the same bytes of the disk's queue (the result page's,
+    // when a run flushes them) once, not one after another.
+    std::vector<std::future<Status>> aside;
+    for (size_t i = 1; i < unique.size(); ++i)
+        aside.push_back(
+            std::async(std::launch::async, FlushFileOrFolder, unique[i].path, unique[i].folder));
+    Status first = FlushFileOrFolder(unique[0].path, unique[0].folder);
+    for (std::future<Status>& f : aside)
+        if (Status st = f.get(); first && !st)
+            first = st;
+    return first;
 }
 
 unsigned NewFileMode() {

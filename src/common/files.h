@@ -136,6 +136,25 @@ bool FileHoldsDurably(const fs::path& path, std::string_view bytes);
 // Flushes a folder's entries (a created, renamed or removed name) to the disk.
 Status SyncFolder(const fs::path& folder);
 
+// Files and folders whose flush a run puts off until just before it replaces the user's
+// files: what it wrote meanwhile then goes to the disk in the same journal commit as the
+// rest of its records, and the flushes are made side by side, not one after another.
+class PendingFlushes {
+public:
+    void AddFile(fs::path file) { items_.push_back({std::move(file), false}); }
+    void AddFolder(fs::path folder) { items_.push_back({std::move(folder), true}); }
+    // Flushes them all, side by side, and forgets them; names the first (in the order they
+    // were added) that failed.
+    Status FlushAll();
+
+private:
+    struct Item {
+        fs::path path;
+        bool folder = false;
+    };
+    std::vector<Item> items_;
+};
+
 // Splits text into lines the way a line-oriented reader sees them: a line ends at
 // CR LF, at a lone CR or at a lone LF; the terminator is not part of the line. A final
 // line without terminator counts as a line; text that ends with a terminator has no

@@ -656,7 +656,8 @@ Result<FileDigest> KeepPreviousBytes(const fs::path& file, const fs::path& blob,
 
 } // namespace
 
-Status ChangeWriter::Record(const std::string& page, const std::vector<PendingWrite>& writes) {
+Status ChangeWriter::Record(const std::string& page, const std::vector<PendingWrite>& writes,
+                            PendingFlushes* later) {
     auto failed = [&](const Error& e) {
         std::lock_guard<std::mutex> guard(mutex_);
         broken_ = true;
@@ -745,23 +746,23 @@ Status ChangeWriter::Record(const std::string& page, const std::vector<PendingWr
             ManifestAfterLine(number, w->Size(), w->sha.empty() ? Sha256Hex(w->parts) : w->sha);
     std::lock_guard<std::mutex> guard(mutex_);
     // The new "<n>.before" names, and with the first files the record's own name and its
-    // manifest's, reach the disk with the lines that name them.
-    Status named = Status::Ok();
-    if (blobs || !named_)
-        named = SyncFolder(folder_);
-    if (named && !named_)
-        named = SyncFolder(store_.folder_);
-    if (!named) {
-        broken_ = true;
-        readyChanged_.notify_all();
-        return MakeError(named.error().file, 0,
-                         named.error().message +
-                             "; the change could not be recorded, so nothing "
-                             "was written for " +
-                             page);
+    // manifest's, reach the disk with the lines that name them. The lines are written
+    // first and flushed last, so all of it can go in one journal commit. A flush left to
+    // the caller takes every name, as it may come before that of an earlier page's call.
+    Status st = Append(lines, false);
+    if (later) {
+        later->AddFolder(folder_);
+        later->AddFolder(store_.folder_);
+        later->AddFile(ManifestOf(folder_));
+    } else {
+        if (st && (blobs || !named_))
+            st = SyncFolder(folder_);
+        if (st && !named_)
+            st = SyncFolder(store_.folder_);
+        if (st)
+            st = Append({}, true);
     }
-    named_ = true;
-    if (Status st = Append(lines); !st) {
+    if (!st) {
         broken_ = true;
         readyChanged_.notify_all();
         return MakeError(st.error().file, 0,
@@ -770,6 +771,7 @@ Status ChangeWriter::Record(const std::string& page, const std::vector<PendingWr
                              "was written for " +
                              page);
     }
+    named_ = true;
     for (const auto& [path, number] : fresh)
         entries_[path].ready = true;
     readyChanged_.notify_all();

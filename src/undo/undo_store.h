@@ -16,6 +16,7 @@
 // not, and a manifest that does not read whole, or names a file that is not an absolute,
 // normalised path beside one of the change's pages, is refused, naming it.
 // Old records are pruned, oldest first, to the last 100 changes or 200 MB.
+#include "common/files.h"
 #include "common/result.h"
 #include "undo/change_record.h"
 #include "undo/pending_write.h"
@@ -94,7 +95,8 @@ private:
 bool ChangeIdBefore(const std::string& a, const std::string& b);
 
 // One change being made. Record may be called from several threads at once (a batch's
-// pages); each call returns once the record of those files is on the disk.
+// pages); each call returns once the record of those files is on the disk, or, given a
+// PendingFlushes, once it is written and that is to flush it.
 class ChangeWriter {
 public:
     ~ChangeWriter();
@@ -105,8 +107,10 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Records the files about to be written for page: the current bytes of each (or that
-    // it does not exist yet) and the SHA-256 of the bytes it will get.
-    Status Record(const std::string& page, const std::vector<PendingWrite>& writes);
+    // it does not exist yet) and the SHA-256 of the bytes it will get. Given `later`, the
+    // record's flush is added to it, and the caller flushes it before writing the files.
+    Status Record(const std::string& page, const std::vector<PendingWrite>& writes,
+                  PendingFlushes* later = nullptr);
 
     // Ends the change and prunes old records; with allWritten it is marked complete (every
     // file it names was written), otherwise it stays "cut short" and still undoes what was

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace pelto {
 namespace {
@@ -48,6 +49,34 @@ TEST(DiskFull, APlainWriteReportsTheFileItCouldNotFinish) {
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error().file, out.string());
     EXPECT_NE(st.error().message.find("No space left"), std::string::npos) << st.error().message;
+}
+
+TEST(PendingFlushes, NamesTheFirstThatFailsAndAFifoDoesNotHoldThemUp) {
+    test::TempFolder folder;
+    const fs::path page = folder.path() / "index.htm";
+    ASSERT_TRUE(WriteFileBytes(page, kOldPage).ok());
+    const fs::path gone = folder.path() / "gone.js";
+    const fs::path fifo = folder.path() / "pipe.js";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    PendingFlushes flushes;
+    flushes.AddFile(page);
+    flushes.AddFolder(folder.path());
+    flushes.AddFile(page); // named twice, flushed once
+    EXPECT_TRUE(flushes.FlushAll().ok());
+    EXPECT_TRUE(flushes.FlushAll().ok()); // nothing left to flush
+
+    flushes.AddFile(page);
+    flushes.AddFile(gone);
+    flushes.AddFile(fifo);
+    Status st = flushes.FlushAll();
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error().file, gone.string());
+    EXPECT_NE(st.error().message.find("cannot be flushed"), std::string::npos)
+        << st.error().message;
+
+    flushes.AddFile(fifo);
+    EXPECT_FALSE(flushes.FlushAll().ok()); // returns: a FIFO is not a file to flush
 }
 
 TEST(ReadOnlyFolder, AnAtomicWriteFailsAndTheOldPageStays) {
