@@ -37,7 +37,6 @@ page="$work/site/index.htm"
     printf '</body>\r\n</html>\r\n'
 } >"$page"
 
-now() { local t=${EPOCHREALTIME/./}; echo "${t}"; } # microseconds
 
 apply_times=()
 cp_times=()
@@ -47,14 +46,16 @@ durable_ratios=()
 # One warm-up run of each, so both start with the page and the program in the cache.
 "$cli" --home "$work/home" apply "$script" "$page" --mode copy >/dev/null
 cp "$page" "$work/site/copy.htm"
+# The clock is read in place (microseconds): a $(...) would start a shell inside the timed
+# stretch, and its start and end would count against the command.
 for ((i = 0; i < pairs; ++i)); do
-    t0=$(now)
+    t0=${EPOCHREALTIME/./}
     "$cli" --home "$work/home" apply "$script" "$page" --mode copy >/dev/null
-    t1=$(now)
+    t1=${EPOCHREALTIME/./}
     cp "$page" "$work/site/copy.htm"
-    t2=$(now)
+    t2=${EPOCHREALTIME/./}
     dd if="$page" of="$work/site/copy.htm" bs=1M conv=fsync status=none
-    t3=$(now)
+    t3=${EPOCHREALTIME/./}
     a=$((t1 - t0))
     c=$((t2 - t1))
     d=$((t3 - t2))
