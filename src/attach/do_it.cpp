@@ -332,8 +332,11 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
             // The result has the page's permissions: a private page gives a private result.
             // Its long stretches of the page are copied from the page's file, which must then
             // still hold what was read.
+            // A result that is copied beside the page or over it goes to the disk at once.
+            const Writeback writeback =
+                request.option == OutputOption::Preview ? Writeback::Later : Writeback::Now;
             if (Status st = WriteFileParts(output / name, resultBytes.parts, seen.st_mode & 0777,
-                                           {pageBytes->fd(), pageBytes->view()});
+                                           {pageBytes->fd(), pageBytes->view()}, writeback);
                 !st)
                 return st.error();
             struct stat copiedFrom {};

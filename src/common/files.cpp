@@ -282,13 +282,16 @@ int WriteAllParts(int fd, const std::vector<std::string_view>& parts,
 } // namespace
 
 Status WriteFileParts(const fs::path& path, const std::vector<std::string_view>& parts,
-                      unsigned mode, const ReadSource& source) {
+                      unsigned mode, const ReadSource& source, Writeback writeback) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                           static_cast<mode_t>(mode));
     if (fd < 0)
         return MakeError(PathText(path), 0,
                          std::string("cannot be opened for writing: ") + std::strerror(errno));
     int err = WriteAllParts(fd, parts, source);
+    // Only a hint: the flush that follows reports what fails.
+    if (err == 0 && writeback == Writeback::Now)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0 && err == 0)
         err = errno;
     if (err != 0)

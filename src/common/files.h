@@ -85,8 +85,12 @@ struct ReadSource {
 // parts that lie in source's bytes are copied from its file inside the kernel, which costs
 // a fraction of writing them from memory; the caller checks that the file has not changed
 // since it was read (where it cannot be copied so, the part is written from memory).
+// With Writeback::Now the system starts writing the bytes to the disk at once, without
+// waiting for it: a later flush then finds them on their way.
+enum class Writeback { Later, Now };
 Status WriteFileParts(const fs::path& path, const std::vector<std::string_view>& parts,
-                      unsigned mode = 0666, const ReadSource& source = {});
+                      unsigned mode = 0666, const ReadSource& source = {},
+                      Writeback writeback = Writeback::Later);
 
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk, renames
 // it over the target and flushes the folder: the target is either fully old or fully new,

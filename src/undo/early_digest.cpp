@@ -1,5 +1,7 @@
 #include "undo/early_digest.h"
 
+#include "common/aside.h"
+
 #include "undo/sha256.h"
 
 #include <cerrno>
@@ -86,8 +88,7 @@ struct timespec DigestClockNow() {
 EarlyDigestFuture DigestFileAside(const std::filesystem::path& path, uint64_t minBytes) {
     const struct timespec started = DigestClockNow();
     try {
-        return std::async(std::launch::async,
-                          [path, minBytes, started] { return DigestFile(path, minBytes, started); })
+        return RunAside([path, minBytes, started] { return DigestFile(path, minBytes, started); })
             .share();
     } catch (const std::system_error&) {
         return Nothing(); // no thread: the record reads the file itself
@@ -106,10 +107,9 @@ EarlyDigestFuture DigestBytesAside(std::string_view bytes, const struct stat& st
     if (!SettledBefore(s, started))
         return Nothing();
     try {
-        return std::async(std::launch::async,
-                          [bytes, s] {
-                              return std::optional<EarlyDigest>(EarlyDigest{s, Sha256Hex(bytes)});
-                          })
+        return RunAside([bytes, s] {
+                   return std::optional<EarlyDigest>(EarlyDigest{s, Sha256Hex(bytes)});
+               })
             .share();
     } catch (const std::system_error&) {
         return Nothing();

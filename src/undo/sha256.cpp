@@ -1,5 +1,7 @@
 #include "undo/sha256.h"
 
+#include "common/aside.h"
+
 #include <nettle/sha2.h>
 #include <system_error>
 
@@ -43,7 +45,7 @@ std::string Sha256Hex(const std::vector<std::string_view>& parts) {
 
 std::future<std::string> Sha256Aside(const std::vector<std::string_view>& parts) {
     try {
-        return std::async(std::launch::async, [&parts] { return Sha256Hex(parts); });
+        return RunAside([&parts] { return Sha256Hex(parts); });
     } catch (const std::system_error&) {
         return {};
     }
