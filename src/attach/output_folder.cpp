@@ -22,12 +22,13 @@ Status ClearOutputFolder(const fs::path& folder, const std::set<std::string>& ke
     fs::create_directories(folder, ec);
     if (ec)
         return MakeError(PathText(folder), 0, "cannot be created: " + ec.message());
-    Result<std::vector<fs::path>> files = FolderFiles(folder);
-    if (!files)
-        return files.error();
-    for (const fs::path& f : *files) {
-        if (keep.count(f.filename().string()))
+    Result<std::vector<std::string>> names = FolderFileNames(folder);
+    if (!names)
+        return names.error();
+    for (const std::string& name : *names) {
+        if (keep.count(name))
             continue;
+        const fs::path f = folder / name;
         fs::remove(f, ec);
         if (ec)
             return MakeError(PathText(f), 0, "cannot be deleted: " + ec.message());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -581,23 +582,45 @@ Status WriteFileAtomic(const fs::path& path, const std::vector<std::string_view>
     return flush == FolderFlush::Now ? SyncFolder(path.parent_path()) : Status::Ok();
 }
 
-Result<std::vector<fs::path>> FolderFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        return MakeError(PathText(folder), 0, "cannot be listed: " + ec.message());
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            return MakeError(PathText(folder), 0, "cannot be listed: " + ec.message());
-        std::error_code typeError;
-        if (it->is_regular_file(typeError))
-            files.push_back(it->path());
+Result<std::vector<std::string>> FolderFileNames(const fs::path& folder) {
+    // Plain names from the listing: a path object for each entry of the effects' folder
+    // (some two hundred) cost more than reading the folder.
+    auto listingError = [&folder](int err) {
+        return MakeError(PathText(folder), 0,
+                         std::string("cannot be listed: ") + std::strerror(err));
+    };
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return listingError(errno);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir.get());
+        if (!e) {
+            if (errno != 0)
+                return listingError(errno);
+            break;
+        }
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir.get()), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            names.emplace_back(e->d_name);
     }
-    // All entries share the folder, so comparing the plain strings orders them by name (and
-    // is much cheaper than comparing paths element by element).
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<std::vector<fs::path>> FolderFiles(const fs::path& folder) {
+    Result<std::vector<std::string>> names = FolderFileNames(folder);
+    if (!names)
+        return names.error();
+    std::vector<fs::path> files;
+    files.reserve(names->size());
+    for (const std::string& name : *names)
+        files.push_back(folder / name);
     return files;
 }
 

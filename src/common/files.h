@@ -165,6 +165,10 @@ private:
 // extra empty line after it.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The names of the ordinary files of a folder (no subfolders; a link counts by what it
+// leads to), sorted.
+Result<std::vector<std::string>> FolderFileNames(const fs::path& folder);
+
 // The ordinary files of a folder (no subfolders), sorted by name.
 Result<std::vector<fs::path>> FolderFiles(const fs::path& folder);
 

@@ -213,19 +213,17 @@ LibraryLoadReport LoadHeaders(Workspace& ws, const std::string* upTo) {
         report.fatal = MakeError(PathText(data), 0, "the data folder is missing");
         return report;
     }
-    auto files = FolderFiles(data);
+    // A stable order (the file names', as a sorted listing gives them) so that the
+    // categories and scripts appear the same way on every machine.
+    auto files = FolderFileNames(data);
     if (!files) {
         report.fatal = files.error();
         return report;
     }
-    // A stable order (the file names', as a sorted listing gives them) so that the
-    // categories and scripts appear the same way on every machine.
     std::vector<std::string> names;
-    for (const fs::path& file : *files) {
-        std::string name = file.filename().string();
+    for (std::string& name : *files)
         if (name[0] != '.' && EndsWithHdr(name))
             names.push_back(std::move(name));
-    }
     ws.Library.assign(1, ScriptRecord{});
     std::string lastPlain;
     bool any = false;

@@ -36,14 +36,12 @@ Result<std::vector<std::string>> TemplateFilesOnDisk(const Workspace& ws, const 
     std::error_code ec;
     if (!fs::exists(folder, ec))
         return names;
-    auto files = FolderFiles(folder);
+    auto files = FolderFileNames(folder);
     if (!files)
         return files.error();
-    for (const fs::path& file : *files) {
-        std::string name = file.filename().string();
+    for (std::string& name : *files)
         if (TemplateNumberOf(name, base) > 0)
             names.push_back(std::move(name));
-    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -141,6 +141,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FolderFileNames, ListsTheOrdinaryFilesSortedAndLinksByWhatTheyLeadTo) {
+    test::TempFolder folder;
+    const fs::path& f = folder.path();
+    for (const char* name : {"b.hdr", "a.hdr", ".hidden", "B.hdr"})
+        ASSERT_TRUE(WriteFileBytes(f / name, "x"));
+    fs::create_directory(f / "sub.hdr");
+    fs::create_symlink(f / "a.hdr", f / "link.hdr");
+    fs::create_symlink(f / "sub.hdr", f / "to-folder.hdr");
+    fs::create_symlink(f / "gone.hdr", f / "dangling.hdr");
+    Result<std::vector<std::string>> names = FolderFileNames(f);
+    ASSERT_TRUE(names.ok()) << names.error().text();
+    EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "B.hdr", "a.hdr", "b.hdr", "link.hdr"}));
+
+    Result<std::vector<std::string>> missing = FolderFileNames(f / "none");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().file, (f / "none").string());
+    EXPECT_NE(missing.error().text().find("cannot be listed"), std::string::npos);
+}
+
 TEST(MissingFolder, WritingIntoItNamesTheFile) {
     test::TempFolder folder;
     const fs::path out = folder.path() / "output" / "result.htm";
