@@ -2,7 +2,9 @@
 // One change to the user's folders, as its record folder holds it: a manifest of small
 // tab-separated lines, and the previous bytes of every replaced file in "<n>.before".
 // The manifest only grows (one fsync'd append per page), so a run cut short leaves a
-// record that still undoes what was written; a line without its line end is ignored.
+// record that still undoes what was written; a line without its line end is ignored. The
+// closing "end" is not flushed: a record without it whose files hold their "after" bytes
+// counts as finished.
 //
 //   pelto-change 1
 //   time     2026-12-10 15:30:00

@@ -106,20 +106,6 @@ bool IsActive(const fs::path& changeFolder) {
     return busy;
 }
 
-Result<ChangeInfo> ReadChange(const fs::path& changeFolder) {
-    const fs::path manifest = ManifestOf(changeFolder);
-    Result<std::string> text = ReadFileBytes(manifest);
-    if (!text)
-        return text.error();
-    Result<ChangeInfo> info = ParseManifest(*text, PathText(manifest));
-    if (!info)
-        return info;
-    info->id = changeFolder.filename().string();
-    info->active = IsActive(changeFolder);
-    info->bytes = FolderBytes(changeFolder);
-    return info;
-}
-
 // The file's state now: missing, or its bytes' SHA-256; or reached through a link.
 struct FileNow {
     bool exists = false;
@@ -146,6 +132,43 @@ Result<FileNow> StateOf(const std::string& path) {
     now.exists = true;
     now.sha = Sha256Hex(*bytes);
     return now;
+}
+
+// True when every file is a plain file (not reached through a link) with its recorded size and
+// SHA-256 after the change. The sizes are compared first, so a file written since costs no
+// reading.
+bool HoldTheirAfterBytes(const std::vector<ChangedFile>& files) {
+    for (const ChangedFile& f : files) {
+        struct stat st {};
+        if (::lstat(f.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<uint64_t>(st.st_size) != f.afterSize)
+            return false;
+    }
+    for (const ChangedFile& f : files) {
+        Result<FileNow> now = StateOf(f.path);
+        if (!now || !now->exists || now->sha != f.afterSha)
+            return false;
+    }
+    return true;
+}
+
+Result<ChangeInfo> ReadChange(const fs::path& changeFolder) {
+    const fs::path manifest = ManifestOf(changeFolder);
+    Result<std::string> text = ReadFileBytes(manifest);
+    if (!text)
+        return text.error();
+    Result<ChangeInfo> info = ParseManifest(*text, PathText(manifest));
+    if (!info)
+        return info;
+    info->id = changeFolder.filename().string();
+    info->active = IsActive(changeFolder);
+    info->bytes = FolderBytes(changeFolder);
+    // The "end" mark is not flushed (the run has already answered): a power cut soon after
+    // may take it back. A record without it whose files all hold the bytes it gave them
+    // was finished all the same.
+    if (!info->complete && !info->active && !info->files.empty())
+        info->complete = HoldTheirAfterBytes(info->files);
+    return info;
 }
 
 // Removes a record; flushed is false where a record that comes back after a power cut
@@ -787,8 +810,10 @@ Result<bool> ChangeWriter::Finish(bool allWritten) {
             return st.error();
         return false;
     }
+    // Not flushed: the run's files are on the disk, and a record that loses its mark in a
+    // power cut is still known finished by them (ReadChange).
     if (allWritten && !broken_)
-        if (Status st = Append(kManifestEnd); !st)
+        if (Status st = Append(kManifestEnd, false); !st)
             return st.error();
     ::close(fd_); // releases the record for pruning and undo
     fd_ = -1;

@@ -277,6 +277,49 @@ TEST_F(UndoTest, ARunThatIsCutShortUndoesWhatItWrote) {
     EXPECT_EQ(test::ReadAll(site.path() / "b.htm"), "old b");
 }
 
+// A run's closing mark may be lost in a power cut after the run answered: its record then
+// counts as finished only while every file it names holds the bytes the run gave it.
+TEST_F(UndoTest, ARecordThatLostItsEndIsFinishedWhenItsFilesSaySo) {
+    const fs::path a = site.path() / "a.htm";
+    const fs::path b = site.path() / "b.htm";
+    struct Case {
+        const char* what;
+        std::function<void()> after; // what happened to b since the run
+        bool complete;
+    } cases[] = {
+        {"both written", [] {}, true},
+        {"b written again, same size", [&] { Write(b, "NEW B"); }, false},
+        {"b removed", [&] { fs::remove(b); }, false},
+        {"b a link to its bytes",
+         [&] {
+             Write(site.path() / "elsewhere", "new b");
+             fs::remove(b);
+             fs::create_symlink(site.path() / "elsewhere", b);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ChangeRecordsFolder(ws));
+        Write(a, "old a");
+        fs::remove(b);
+        UndoStore store = Store();
+        {
+            auto writer = store.Begin("fx", "Effect fx", "overwrite");
+            ASSERT_TRUE(writer.ok()) << writer.error().text();
+            std::vector<PendingWrite> writes = {{a, "new a"}, {b, "new b"}};
+            ASSERT_TRUE((*writer)->Record(a.string(), writes).ok());
+            Write(a, "new a");
+            Write(b, "new b");
+        } // the record as a power cut leaves it: without "end"
+        c.after();
+        auto history = store.History();
+        ASSERT_TRUE(history.ok());
+        ASSERT_EQ(history->size(), 1u);
+        EXPECT_EQ((*history)[0].complete, c.complete);
+    }
+}
+
 // The "_1" copy a run replaces is kept as it was, whatever other names it has: undo
 // brings back its bytes even after one of those names was written in place.
 TEST_F(UndoTest, AReplacedCopyIsKeptWhateverOtherNamesItHas) {
