@@ -9,7 +9,7 @@ packages=(
   fonts-noto-cjk
   qt6-webengine-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang nettle-dev
+  clang libgcrypt20-dev
   xvfb xauth
   chromium
   firefox-esr webkit2gtk-driver

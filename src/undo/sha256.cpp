@@ -2,22 +2,34 @@
 
 #include "common/aside.h"
 
-#include <nettle/sha2.h>
+#include <gcrypt.h>
+#include <new>
 #include <system_error>
 
 namespace pelto {
 
 namespace {
 
-std::string DigestText(sha256_ctx& ctx) {
-    uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+// The library is set up once, on first use (its setup must come before any other call,
+// and a command that hashes nothing does not pay for it).
+void SetUpLibrary() {
+    static const bool ready = [] {
+        gcry_check_version(nullptr);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        return true;
+    }();
+    (void)ready;
+}
+
+constexpr size_t kDigestSize = 32;
+
+std::string HexText(const unsigned char* digest) {
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * SHA256_DIGEST_SIZE);
-    for (uint8_t b : digest) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
+    hex.reserve(2 * kDigestSize);
+    for (size_t i = 0; i < kDigestSize; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
     }
     return hex;
 }
@@ -25,15 +37,23 @@ std::string DigestText(sha256_ctx& ctx) {
 } // namespace
 
 Sha256::Sha256() {
-    sha256_init(&ctx_);
+    SetUpLibrary();
+    gcry_md_hd_t h = nullptr;
+    if (gcry_md_open(&h, GCRY_MD_SHA256, 0) != 0)
+        throw std::bad_alloc();
+    handle_ = h;
+}
+
+Sha256::~Sha256() {
+    gcry_md_close(static_cast<gcry_md_hd_t>(handle_));
 }
 
 void Sha256::Update(std::string_view bytes) {
-    sha256_update(&ctx_, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    gcry_md_write(static_cast<gcry_md_hd_t>(handle_), bytes.data(), bytes.size());
 }
 
 std::string Sha256::HexDigest() {
-    return DigestText(ctx_);
+    return HexText(gcry_md_read(static_cast<gcry_md_hd_t>(handle_), GCRY_MD_SHA256));
 }
 
 std::string Sha256Hex(const std::vector<std::string_view>& parts) {
@@ -52,7 +72,10 @@ std::future<std::string> Sha256Aside(const std::vector<std::string_view>& parts)
 }
 
 std::string Sha256Hex(std::string_view bytes) {
-    return Sha256Hex(std::vector<std::string_view>{bytes});
+    SetUpLibrary();
+    unsigned char digest[kDigestSize];
+    gcry_md_hash_buffer(GCRY_MD_SHA256, digest, bytes.data(), bytes.size());
+    return HexText(digest);
 }
 
 } // namespace pelto

@@ -3,7 +3,6 @@
 // a file still holds what Pelto wrote.
 #include <cstddef>
 #include <future>
-#include <nettle/sha2.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +13,14 @@ namespace pelto {
 class Sha256 {
 public:
     Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
     void Update(std::string_view bytes);
     std::string HexDigest(); // ends the hash
 
 private:
-    sha256_ctx ctx_;
+    void* handle_; // the library's hash context
 };
 
 std::string Sha256Hex(std::string_view bytes);
