@@ -1,13 +1,15 @@
 // Main-thread busy time: the share of wall-clock time the page's main thread spends on tasks
 // (script, style, layout, paint), read from the browser's own performance counters over a few
-// seconds while the effect moves. Motion done by the compositor (transform and opacity
+// seconds while the effect moves. The tasks are timed in the thread's own running time: on a
+// loaded machine (the checks run two pages side by side) a task's wall-clock time also counts
+// the time the thread waited for a processor, which is not the effect's work. Motion done by the compositor (transform and opacity
 // animations) costs the main thread next to nothing; a property that restyles every frame, or
 // a script that works on every frame, shows here.
 
 export async function busyShare(context, page, ms = 2500) {
   const cdp = await context.newCDPSession(page);
   try {
-    await cdp.send("Performance.enable");
+    await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
     const read = async () => {
       const { metrics } = await cdp.send("Performance.getMetrics");
       const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
