@@ -20,6 +20,7 @@ import { COLLECTOR_SOURCE } from "./lib/engines/collector.js";
 import { serveFolder } from "./lib/serve.js";
 import { POLICY } from "./lib/strict-policy.js";
 import { pageCpuShare } from "./lib/engines/page-cpu.js";
+import { BUSY_LIMIT } from "./lib/visitors.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const PACKAGE_JSON = path.join(here, "package.json");
@@ -65,9 +66,10 @@ const CLEAN = page(
 const STRICT_META = `<meta http-equiv="Content-Security-Policy" content="${POLICY}">`;
 const STRICT = page(`<p style="color: red">x</p><script>document.title = "inline code ran";</script>`, STRICT_META);
 const STRICT_CLEAN = page(`<p>x</p><script src="strict-ok.js"></script>`, STRICT_META);
-// A page whose script works 8 ms in every frame (about half of the main thread's time), and a
-// still one, for the busy time read from the content processes.
-const WORKS = page(`<p id="p">0</p><script>(function f() { const end = performance.now() + 8; let n = 0; while (performance.now() < end) n++; document.getElementById("p").textContent = n; requestAnimationFrame(f); })();</script>`);
+// A page whose script works 8 ms in every frame and keeps the sum of that work, and a still
+// one, for the busy time read from the content processes. How many frames a second a browser
+// draws without a GPU depends on the machine, so the page's own sum shows that it did work.
+const WORKS = page(`<p id="p">0</p><script>window.worked = 0; (function f() { const start = performance.now(), end = start + 8; let n = 0; while (performance.now() < end) n++; worked += performance.now() - start; document.getElementById("p").textContent = n; requestAnimationFrame(f); })();</script>`);
 // A Windows-1252 page: the bytes E9 and 80 are "\u00e9" and "\u20ac" only when its meta charset is read.
 const CP1252 = Buffer.from(`<!DOCTYPE html>\r\n<html><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1252"><title>t</title></head><body><p id="p">caf\u00e9 5 \u0080</p></body></html>\r\n`, "latin1");
 
@@ -127,19 +129,30 @@ for (const name of engines) {
       it("reads the page's main-thread time in a compositing browser: a page that works every frame, and a still one", async () => {
         const compositing = await launchEngine(name, { reducedMotion: false, viewport: VIEWPORT, compositing: true }, PACKAGE_JSON);
         try {
+          // The reading, and the share of the same time the page says it worked.
           const read = async (file) => {
             const tab = await compositing.open(server.url(path.join(folder, file)));
             try {
               await sleep(500);
-              return await pageCpuShare(compositing.processId(), 1500);
+              const own = "[window.worked || 0, performance.now()]";
+              const [w0, t0] = await tab.evaluate(own);
+              // As in the checks, a reading taken again counts when it is the better one: a
+              // browser just started may still be busy with its own work for a moment.
+              const share = Math.min(await pageCpuShare(compositing.processId(), 1500), await pageCpuShare(compositing.processId(), 1500));
+              const [w1, t1] = await tab.evaluate(own);
+              return { share, worked: (w1 - w0) / (t1 - t0) };
             } finally {
               await tab.close();
             }
           };
           const busy = await read("works.htm");
           const still = await read("clean.htm");
-          assert.ok(busy > 0.2, `a page working 8 ms a frame read as ${busy}`);
-          assert.ok(still < 0.05, `a still page read as ${still}`);
+          // The page's sum is wall-clock time: where the browser's drawing threads keep both
+          // processors busy, its main thread runs for only part of it. What the checks need is
+          // that such a page reads over their limit beside a still one, and the still one under it.
+          assert.ok(busy.worked > 0.1, `the working page worked only ${busy.worked} of its time`);
+          assert.ok(busy.share - still.share > BUSY_LIMIT, `a page that worked ${busy.worked} of its time read as ${busy.share}, a still one as ${still.share}`);
+          assert.ok(still.share < BUSY_LIMIT, `a still page read as ${still.share}`);
         } finally {
           await compositing.close();
         }
