@@ -22,9 +22,10 @@
 // placeholder left in the written files. A check that reaches for what the engine does not offer
 // (lib/engines/check-page.js) is judged up to that point and reported; the page's errors count.
 //
-//   node engine-checks.js --engine firefox|webkit --cli PATH/pelto-cli --home PROGRAM_FOLDER
-//        [--only ID,ID...] [--keep] [--screenshots FOLDER]
-import { spawnSync } from "node:child_process";
+//   node engine-checks.js --engine firefox|webkit|firefox,webkit --cli PATH/pelto-cli
+//        --home PROGRAM_FOLDER [--only ID,ID...] [--keep] [--screenshots FOLDER]
+import { spawn, spawnSync } from "node:child_process";
+import readline from "node:readline";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -67,10 +68,13 @@ function parseArgs(argv) {
     else if (a === "--only") args.only = new Set(argv[++i].split(",").filter(Boolean));
     else if (a === "--keep") args.keep = true;
     else if (a === "--screenshots") args.screenshots = path.resolve(argv[++i]);
+    else if (a === "--busy") args.busy = argv[++i];
     else throw new Error(`unknown argument ${a}`);
   }
-  if (!args.engine || !args.cli || !args.home) throw new Error("usage: engine-checks.js --engine NAME --cli PATH --home PROGRAM_FOLDER [--only ID,...] [--keep] [--screenshots FOLDER]");
-  if (!ENGINES[args.engine]) throw new Error(`unknown engine "${args.engine}" (known: ${Object.keys(ENGINES).join(", ")})`);
+  if (!args.engine || !args.cli || !args.home) throw new Error("usage: engine-checks.js --engine NAME[,NAME...] --cli PATH --home PROGRAM_FOLDER [--only ID,...] [--keep] [--screenshots FOLDER] [--busy only|skip]");
+  if (args.busy !== undefined && args.busy !== "only" && args.busy !== "skip") throw new Error(`--busy takes "only" or "skip", not "${args.busy}"`);
+  args.engines = args.engine.split(",").filter(Boolean);
+  for (const name of args.engines) if (!ENGINES[name]) throw new Error(`unknown engine "${name}" (known: ${Object.keys(ENGINES).join(", ")})`);
   return args;
 }
 
@@ -228,9 +232,45 @@ async function touchProbe(engine, server, work) {
 
 // ---------------------------------------------------------------- main
 
+// Several engines (--engine firefox,webkit) are checked side by side, each by a process of its
+// own whose lines are relayed with the engine's name before them: the checks mostly wait (for
+// pages to settle, for motion to be watched), and one engine alone leaves two cores idle three
+// quarters of the time. The main-thread time is read afterwards, one engine at a time: a browser
+// beside another reads more of it (a thread that shares a core's caches works slower), and a
+// still effect then read as busy.
+function runChild(argv, name, extra, label) {
+  return new Promise((resolve) => {
+    // Its own engine, and its own folder of screenshots.
+    const own = argv.map((a, i) => (argv[i - 1] === "--engine" ? name : argv[i - 1] === "--screenshots" ? path.join(a, name) : a));
+    const child = spawn(process.execPath, [fileURLToPath(import.meta.url), ...own, ...extra], { stdio: ["ignore", "pipe", "pipe"] });
+    for (const [from, to] of [
+      [child.stdout, process.stdout],
+      [child.stderr, process.stderr],
+    ]) {
+      readline.createInterface({ input: from }).on("line", (line) => to.write(`[${label}] ${line}\n`));
+    }
+    child.on("error", (e) => {
+      console.error(`[${label}] could not start: ${e.message}`);
+      resolve(2);
+    });
+    child.on("close", (code, signal) => {
+      if (signal) console.error(`[${label}] ended by ${signal}`);
+      resolve(code ?? 2);
+    });
+  });
+}
+
+async function checkSideBySide(argv, engines) {
+  const codes = await Promise.all(engines.map((name) => runChild(argv, name, ["--busy", "skip"], name)));
+  for (const name of engines) codes.push(await runChild(argv, name, ["--busy", "only"], `${name} busy`));
+  return Math.max(...codes);
+}
+
 async function main() {
-  const args = parseArgs(process.argv.slice(2));
+  const argv = process.argv.slice(2);
+  const args = parseArgs(argv);
   ensurePackages();
+  if (args.engines.length > 1) return checkSideBySide(argv, args.engines);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), `pelto-${args.engine}-`));
   try {
     return await checkAll(args, work);
@@ -315,285 +355,307 @@ async function checkAll(args, work) {
   };
   const server = await serveFolder(work, { inject: engine.collectsInPage ? { source: COLLECTOR_SOURCE } : null });
   try {
-    // The defaults: each effect alone on sample.htm.
-    let t = Date.now();
-    for (const s of scripts) {
-      const t0 = Date.now();
-      try {
-        const once = applyEffect(args.cli, home, s.id, path.join(home, "sample.htm"), path.join(work, s.id, "once"));
-        onces.set(s.id, once);
-        for (const p of leftPlaceholders(path.dirname(once))) fail(s.id, "defaults", `placeholder left in ${p}`);
-        const seen = await visit(engine, server, once, async (tab) => {
-          if (args.screenshots) await tab.screenshot(path.join(args.screenshots, `${s.id}.png`));
-          return runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine });
-        });
-        for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "defaults", e);
-        if (seen.value.notOffered.length) noteNotOffered(s.id, "defaults", seen.value.notOffered);
-      } catch (e) {
-        fail(s.id, "defaults", firstLine(e));
-      }
-      await survived(s.id, "defaults");
-      timed(s.id, t0);
-    }
-    phases.push(`defaults ${Math.round((Date.now() - t) / 1000)} s`);
-
-    // Under the strict policy. Every engine's pages get the collector here, which counts the
-    // policy's violations (the engines' drivers do not all report them).
-    t = Date.now();
-    const strictServer = engine.collectsInPage ? server : await serveFolder(work, { inject: { source: COLLECTOR_SOURCE } });
-    try {
-      for (const s of scripts) {
-        const t0 = Date.now();
-        try {
-          const dir = path.join(work, s.id);
-          const pagePath = writeStrictPage(path.join(home, "sample-utf8.htm"), path.join(dir, "strict-page", "sample.htm"));
-          const once = applyEffect(args.cli, home, s.id, pagePath, path.join(dir, "strict-once"));
-          fs.copyFileSync(path.join(dir, "strict-page", "page.css"), path.join(path.dirname(once), "page.css"));
-          for (const p of leftPlaceholders(path.dirname(once))) fail(s.id, "strict policy", `placeholder left in ${p}`);
-          const seen = await visit(engine, strictServer, once, async (tab) => {
-            const policy = await tab.evaluate(`(function () { var m = document.querySelector('meta[http-equiv="Content-Security-Policy"]'); return m ? m.content : ""; })()`);
-            const r = await runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine, strict: true });
-            if (policy !== POLICY) r.errors.push(`the page does not carry the policy (${policy || "none"})`);
-            // Where the driver reports the page's problems itself, only the violations are added.
-            if (!engine.collectsInPage) {
-              const violations = await tab.evaluate("(window.__peltoProblems || []).filter(function (p) { return p.indexOf('content security policy') >= 0; })");
-              r.errors.push(...(violations || []));
-            }
-            return r;
-          });
-          for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "strict policy", e);
-          if (seen.value.notOffered.length) noteNotOffered(s.id, "strict policy", seen.value.notOffered);
-        } catch (e) {
-          fail(s.id, "strict policy", firstLine(e));
-        }
-        await survived(s.id, "strict policy");
-        timed(s.id, t0);
-      }
-    } finally {
-      if (strictServer !== server) await strictServer.close();
-    }
-    phases.push(`strict policy ${Math.round((Date.now() - t) / 1000)} s`);
-
-    // Every effect on one page, each applied to the result of the one before.
-    t = Date.now();
-    const allDir = path.join(work, "all");
-    let current = pageWithMarks(home, locationItems(library), path.join(allDir, "start.htm"));
-    const applied = [];
-    for (const s of scripts) {
-      try {
-        const result = applyEffect(args.cli, home, s.id, current, allDir);
-        const next = path.join(allDir, `after-${applied.length + 1}.htm`);
-        fs.renameSync(result, next);
-        current = next;
-        applied.push(s);
-      } catch (e) {
-        fail(s.id, "all", firstLine(e));
-      }
-    }
-    if (applied.length) {
-      const allPage = path.join(allDir, "result.htm");
-      fs.copyFileSync(current, allPage);
-      const placeholders = leftPlaceholders(allDir).map((p) => `placeholder left in ${p}`);
-      let checking = null;
-      try {
-        const seen = await visit(engine, server, allPage, async (tab) => {
-          if (args.screenshots) await tab.screenshot(path.join(args.screenshots, "all.png"));
-          for (const s of applied) {
-            checking = s;
-            const r = await runCheck(tab, s.id, { copies: 1, all: true, scriptId: s.id, engine: args.engine });
-            for (const e of r.errors) fail(s.id, "all", e);
-            if (r.notOffered.length) noteNotOffered(s.id, "all", r.notOffered);
-            await tidy(tab);
-          }
-          checking = null;
-        });
-        // Errors of the shared page cannot be told apart by effect: they fail every effect.
-        for (const p of [...placeholders, ...seen.problems]) for (const s of applied) fail(s.id, "all", p);
-      } catch (e) {
-        // The shared page could not be read to the end: every effect on it fails.
-        const gone = await engine.lost();
-        const why = `${gone || firstLine(e)}${checking ? ` while ${checking.id} was checked` : ""}`;
-        for (const s of applied) fail(s.id, "all", `the page of all effects: ${why}`);
-      }
-    }
-    phases.push(`all together ${Math.round((Date.now() - t) / 1000)} s`);
-
-    // Today's visitors: controls and contrast on the sample page, contrast on the dark page,
-    // layout shift on the long page (served in two parts, with the shift sampler first).
-    t = Date.now();
-    const longs = new Map();
-    const shiftServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
-    try {
-      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
-      const bareOf = async (srv, name, read) => {
-        const seen = await visit(engine, srv, path.join(home, name), read);
-        if (seen.problems.length) throw new Error(`the bare ${name} has problems in ${args.engine}: ${seen.problems.join("; ")}`);
-        return seen.value;
-      };
-      const bare = {
-        light: await bareOf(server, "sample.htm", (tab) => contrastEverywhere(page(tab))),
-        dark: await bareOf(server, "sample-dark.htm", (tab) => contrastEverywhere(page(tab))),
-        shift: await bareOf(shiftServer, "sample-long.htm", (tab) => measureSampledShift(tab, VIEWPORT.height)),
-      };
-      for (const s of scripts) {
-        try {
-          const dir = path.join(work, s.id);
-          longs.set(s.id, applyEffect(args.cli, home, s.id, path.join(home, "sample-long.htm"), path.join(dir, "visitors-long")));
-        } catch (e) {
-          fail(s.id, "visitors", firstLine(e));
-        }
-      }
-      engine = await inLanes(engine, options, scripts, "visitors", async (lane, s) => {
-        const dir = path.join(work, s.id);
-        const dark = applyEffect(args.cli, home, s.id, path.join(home, "sample-dark.htm"), path.join(dir, "visitors-dark"));
-        const rows = [];
-        if (!onces.has(s.id)) rows.push("the page with default values was not made");
-        else {
-          const seen = await visit(lane, server, onces.get(s.id), async (tab) => [...(await controlsRow(page(tab), "desktop")), ...(await contrastRow(page(tab), bare.light, "light page"))]);
-          rows.push(...seen.value, ...seen.problems);
-        }
-        const onDark = await visit(lane, server, dark, (tab) => contrastRow(page(tab), bare.dark, "dark page"));
-        rows.push(...onDark.value, ...onDark.problems);
-        if (longs.has(s.id)) {
-          const shifted = await visit(lane, shiftServer, longs.get(s.id), (tab) => measureSampledShift(tab, VIEWPORT.height));
-          rows.push(...shiftRow(shifted.value, bare.shift, "long page"), ...shifted.problems);
-        }
-        return rows;
-      });
-    } finally {
-      await shiftServer.close();
-    }
-    phases.push(`visitors ${Math.round((Date.now() - t) / 1000)} s`);
-    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
-    engine = null;
-
+    // Each effect with its default values on sample.htm.
+    const applyOnce = (s) => {
+      const once = applyEffect(args.cli, home, s.id, path.join(home, "sample.htm"), path.join(work, s.id, "once"));
+      onces.set(s.id, once);
+      return once;
+    };
     // Motion off the main thread, each effect with its default values on the sample page, in a
     // browser that composites as on a machine with a GPU (WebKit drawing without compositing
     // paints every frame on the page's main thread, which no visitor's browser does).
-    t = Date.now();
-    options = { reducedMotion: false, viewport: VIEWPORT, compositing: true };
-    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
-    {
-      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
-      const settled = (read) => async (tab) => {
-        await sleep(BUSY_SETTLE_MS);
-        return read(tab);
-      };
-      const bareBusy = await visit(engine, server, path.join(home, "sample.htm"), settled(() => busyReading(engine)));
-      if (bareBusy.problems.length) throw new Error(`the bare sample.htm has problems in ${args.engine}: ${bareBusy.problems.join("; ")}`);
-      engine = await inLanes(engine, options, scripts.filter((s) => onces.has(s.id)), "busy", async (lane, s) => {
-        const seen = await visit(lane, server, onces.get(s.id), settled((tab) => busyRow(page(tab), lane, bareBusy.value)));
-        return [...seen.value, ...seen.problems];
-      });
-    }
-    phases.push(`busy ${Math.round((Date.now() - t) / 1000)} s`);
-    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
-    engine = null;
+    const busyPhase = async () => {
+      const t = Date.now();
+      options = { reducedMotion: false, viewport: VIEWPORT, compositing: true };
+      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+      {
+        const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+        const settled = (read) => async (tab) => {
+          await sleep(BUSY_SETTLE_MS);
+          return read(tab);
+        };
+        const bareBusy = await visit(engine, server, path.join(home, "sample.htm"), settled(() => busyReading(engine)));
+        if (bareBusy.problems.length) throw new Error(`the bare sample.htm has problems in ${args.engine}: ${bareBusy.problems.join("; ")}`);
+        engine = await inLanes(engine, options, scripts.filter((s) => onces.has(s.id)), "busy", async (lane, s) => {
+          const seen = await visit(lane, server, onces.get(s.id), settled((tab) => busyRow(page(tab), lane, bareBusy.value)));
+          return [...seen.value, ...seen.problems];
+        });
+      }
+      phases.push(`busy ${Math.round((Date.now() - t) / 1000)} s`);
+      await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+      engine = null;
+    };
 
-    // With reduced motion asked for: the checks' reduced-motion parts, and the hostile values
-    // (so moving texts stand still).
-    t = Date.now();
-    options = { reducedMotion: true, viewport: VIEWPORT };
-    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
-    const bare = {};
-    for (const sample of SAMPLE_PAGES) {
-      const seen = await visit(engine, server, path.join(home, sample.file), snapshot);
-      if (seen.problems.length) throw new Error(`the bare ${sample.file} has problems in ${args.engine}: ${seen.problems.join("; ")}`);
-      bare[sample.file] = seen.value;
-    }
-    for (const s of scripts) {
-      const t0 = Date.now();
-      // What a check does once the reader asks for reduced motion (its `reduced` part; in
-      // Chromium the check asks for it itself, which the engines do not offer).
-      if (onces.has(s.id) && typeof (await loadModule(s.id).catch(() => ({}))).reduced === "function") {
+    if (args.busy === "only") {
+      await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+      engine = null;
+      for (const s of scripts) {
         try {
-          const seen = await visit(engine, server, onces.get(s.id), (tab) => runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine }, "reduced"));
-          for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "reduced motion", e);
-          if (seen.value.notOffered.length) noteNotOffered(s.id, "reduced motion", seen.value.notOffered);
+          applyOnce(s);
         } catch (e) {
-          fail(s.id, "reduced motion", firstLine(e));
+          fail(s.id, "busy", firstLine(e));
         }
       }
-      if (!library.has(s.id)) fail(s.id, "hostile values", `no header with the id ${s.id} in data/`);
-      else if (!onces.has(s.id)) fail(s.id, "hostile values", "the page with default values was not made");
-      else {
+      await busyPhase();
+    } else {
+      // The defaults: each effect alone on sample.htm.
+      let t = Date.now();
+      for (const s of scripts) {
+        const t0 = Date.now();
         try {
-          // What the effect shows with its default values, read the same way.
-          const seen = await visit(engine, server, onces.get(s.id), async (tab) => {
-            await sleep(HOSTILE_WAIT_MS);
-            return snapshot(tab);
+          const once = applyOnce(s);
+          for (const p of leftPlaceholders(path.dirname(once))) fail(s.id, "defaults", `placeholder left in ${p}`);
+          const seen = await visit(engine, server, once, async (tab) => {
+            if (args.screenshots) await tab.screenshot(path.join(args.screenshots, `${s.id}.png`));
+            return runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine });
           });
-          const calibration = { snap: seen.value, requests: seen.loaded, bare: bare["sample.htm"] };
-          const found = await checkHostile(engine, server, args, home, s.id, path.join(work, s.id), bare, calibration, library.get(s.id));
-          for (const [sample, errors] of found) for (const e of errors) fail(s.id, `hostile values (${sample.name})`, e);
+          for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "defaults", e);
+          if (seen.value.notOffered.length) noteNotOffered(s.id, "defaults", seen.value.notOffered);
         } catch (e) {
-          fail(s.id, "hostile values", firstLine(e));
+          fail(s.id, "defaults", firstLine(e));
+        }
+        await survived(s.id, "defaults");
+        timed(s.id, t0);
+      }
+      phases.push(`defaults ${Math.round((Date.now() - t) / 1000)} s`);
+
+      // Under the strict policy. Every engine's pages get the collector here, which counts the
+      // policy's violations (the engines' drivers do not all report them).
+      t = Date.now();
+      const strictServer = engine.collectsInPage ? server : await serveFolder(work, { inject: { source: COLLECTOR_SOURCE } });
+      try {
+        for (const s of scripts) {
+          const t0 = Date.now();
+          try {
+            const dir = path.join(work, s.id);
+            const pagePath = writeStrictPage(path.join(home, "sample-utf8.htm"), path.join(dir, "strict-page", "sample.htm"));
+            const once = applyEffect(args.cli, home, s.id, pagePath, path.join(dir, "strict-once"));
+            fs.copyFileSync(path.join(dir, "strict-page", "page.css"), path.join(path.dirname(once), "page.css"));
+            for (const p of leftPlaceholders(path.dirname(once))) fail(s.id, "strict policy", `placeholder left in ${p}`);
+            const seen = await visit(engine, strictServer, once, async (tab) => {
+              const policy = await tab.evaluate(`(function () { var m = document.querySelector('meta[http-equiv="Content-Security-Policy"]'); return m ? m.content : ""; })()`);
+              const r = await runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine, strict: true });
+              if (policy !== POLICY) r.errors.push(`the page does not carry the policy (${policy || "none"})`);
+              // Where the driver reports the page's problems itself, only the violations are added.
+              if (!engine.collectsInPage) {
+                const violations = await tab.evaluate("(window.__peltoProblems || []).filter(function (p) { return p.indexOf('content security policy') >= 0; })");
+                r.errors.push(...(violations || []));
+              }
+              return r;
+            });
+            for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "strict policy", e);
+            if (seen.value.notOffered.length) noteNotOffered(s.id, "strict policy", seen.value.notOffered);
+          } catch (e) {
+            fail(s.id, "strict policy", firstLine(e));
+          }
+          await survived(s.id, "strict policy");
+          timed(s.id, t0);
+        }
+      } finally {
+        if (strictServer !== server) await strictServer.close();
+      }
+      phases.push(`strict policy ${Math.round((Date.now() - t) / 1000)} s`);
+
+      // Every effect on one page, each applied to the result of the one before.
+      t = Date.now();
+      const allDir = path.join(work, "all");
+      let current = pageWithMarks(home, locationItems(library), path.join(allDir, "start.htm"));
+      const applied = [];
+      for (const s of scripts) {
+        try {
+          const result = applyEffect(args.cli, home, s.id, current, allDir);
+          const next = path.join(allDir, `after-${applied.length + 1}.htm`);
+          fs.renameSync(result, next);
+          current = next;
+          applied.push(s);
+        } catch (e) {
+          fail(s.id, "all", firstLine(e));
         }
       }
-      await survived(s.id, "hostile values");
-      timed(s.id, t0);
-    }
-    phases.push(`hostile values ${Math.round((Date.now() - t) / 1000)} s`);
-    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
-    engine = null;
+      if (applied.length) {
+        const allPage = path.join(allDir, "result.htm");
+        fs.copyFileSync(current, allPage);
+        const placeholders = leftPlaceholders(allDir).map((p) => `placeholder left in ${p}`);
+        let checking = null;
+        try {
+          const seen = await visit(engine, server, allPage, async (tab) => {
+            if (args.screenshots) await tab.screenshot(path.join(args.screenshots, "all.png"));
+            for (const s of applied) {
+              checking = s;
+              const r = await runCheck(tab, s.id, { copies: 1, all: true, scriptId: s.id, engine: args.engine });
+              for (const e of r.errors) fail(s.id, "all", e);
+              if (r.notOffered.length) noteNotOffered(s.id, "all", r.notOffered);
+              await tidy(tab);
+            }
+            checking = null;
+          });
+          // Errors of the shared page cannot be told apart by effect: they fail every effect.
+          for (const p of [...placeholders, ...seen.problems]) for (const s of applied) fail(s.id, "all", p);
+        } catch (e) {
+          // The shared page could not be read to the end: every effect on it fails.
+          const gone = await engine.lost();
+          const why = `${gone || firstLine(e)}${checking ? ` while ${checking.id} was checked` : ""}`;
+          for (const s of applied) fail(s.id, "all", `the page of all effects: ${why}`);
+        }
+      }
+      phases.push(`all together ${Math.round((Date.now() - t) / 1000)} s`);
 
-    // A dark colour scheme asked for (a browser started that way): the long page follows it.
-    t = Date.now();
-    options = { reducedMotion: false, viewport: VIEWPORT, colorScheme: "dark" };
-    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
-    {
-      const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
-      const bareSeen = await visit(engine, server, path.join(home, "sample-long.htm"), async (tab) => ({ dark: await tab.evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), found: await contrastEverywhere(page(tab)) }));
-      if (!bareSeen.value.dark) throw new Error(`${args.engine} started with a dark colour scheme does not match (prefers-color-scheme: dark)`);
-      if (bareSeen.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareSeen.problems.join("; ")}`);
-      engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "dark colour scheme", async (lane, s) => {
-        const seen = await visit(lane, server, longs.get(s.id), (tab) => contrastRow(page(tab), bareSeen.value.found, "dark colour scheme"));
-        return [...seen.value, ...seen.problems];
-      });
-    }
-    phases.push(`dark colour scheme ${Math.round((Date.now() - t) / 1000)} s`);
-    await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
-    engine = null;
-
-    // On a phone (a browser started with a phone-sized window): controls and layout shift on the
-    // long page for every effect, then the rows of the effects a visitor taps, on the sample
-    // page with default values.
-    t = Date.now();
-    options = { reducedMotion: false, viewport: PHONE };
-    engine = await launchEngine(args.engine, options, PACKAGE_JSON);
-    {
-      const page = (tab) => rowPage(tab, PHONE, args.engine);
-      const phoneServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
+      // Today's visitors: controls and contrast on the sample page, contrast on the dark page,
+      // layout shift on the long page (served in two parts, with the shift sampler first).
+      t = Date.now();
+      const longs = new Map();
+      const shiftServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
       try {
-        const bareShift = await visit(engine, phoneServer, path.join(home, "sample-long.htm"), (tab) => measureSampledShift(tab, PHONE.height));
-        if (bareShift.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareShift.problems.join("; ")}`);
-        engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "phone", async (lane, s) => {
-          const controls = await visit(lane, server, longs.get(s.id), (tab) => controlsRow(page(tab), "phone"));
-          const shifted = await visit(lane, phoneServer, longs.get(s.id), (tab) => measureSampledShift(tab, PHONE.height));
-          return [...controls.value, ...controls.problems, ...shiftRow(shifted.value, bareShift.value, "long page on a phone"), ...shifted.problems];
+        const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+        const bareOf = async (srv, name, read) => {
+          const seen = await visit(engine, srv, path.join(home, name), read);
+          if (seen.problems.length) throw new Error(`the bare ${name} has problems in ${args.engine}: ${seen.problems.join("; ")}`);
+          return seen.value;
+        };
+        const bare = {
+          light: await bareOf(server, "sample.htm", (tab) => contrastEverywhere(page(tab))),
+          dark: await bareOf(server, "sample-dark.htm", (tab) => contrastEverywhere(page(tab))),
+          shift: await bareOf(shiftServer, "sample-long.htm", (tab) => measureSampledShift(tab, VIEWPORT.height)),
+        };
+        for (const s of scripts) {
+          try {
+            const dir = path.join(work, s.id);
+            longs.set(s.id, applyEffect(args.cli, home, s.id, path.join(home, "sample-long.htm"), path.join(dir, "visitors-long")));
+          } catch (e) {
+            fail(s.id, "visitors", firstLine(e));
+          }
+        }
+        engine = await inLanes(engine, options, scripts, "visitors", async (lane, s) => {
+          const dir = path.join(work, s.id);
+          const dark = applyEffect(args.cli, home, s.id, path.join(home, "sample-dark.htm"), path.join(dir, "visitors-dark"));
+          const rows = [];
+          if (!onces.has(s.id)) rows.push("the page with default values was not made");
+          else {
+            const seen = await visit(lane, server, onces.get(s.id), async (tab) => [...(await controlsRow(page(tab), "desktop")), ...(await contrastRow(page(tab), bare.light, "light page"))]);
+            rows.push(...seen.value, ...seen.problems);
+          }
+          const onDark = await visit(lane, server, dark, (tab) => contrastRow(page(tab), bare.dark, "dark page"));
+          rows.push(...onDark.value, ...onDark.problems);
+          if (longs.has(s.id)) {
+            const shifted = await visit(lane, shiftServer, longs.get(s.id), (tab) => measureSampledShift(tab, VIEWPORT.height));
+            rows.push(...shiftRow(shifted.value, bare.shift, "long page"), ...shifted.problems);
+          }
+          return rows;
         });
       } finally {
-        await phoneServer.close();
+        await shiftServer.close();
       }
-    }
-    const touched = scripts.filter((s) => TOUCH_ROWS.has(s.id));
-    const probe = touched.length ? await touchProbe(engine, server, work) : null;
-    for (const s of touched) {
-      const t0 = Date.now();
-      if (probe) results.get(s.id).notes.push(`touch: not checked: ${probe}`);
-      else if (!onces.has(s.id)) fail(s.id, "touch", "the page with default values was not made");
-      else {
+      phases.push(`visitors ${Math.round((Date.now() - t) / 1000)} s`);
+      await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+      engine = null;
+
+      if (args.busy !== "skip") await busyPhase();
+
+      // With reduced motion asked for: the checks' reduced-motion parts, and the hostile values
+      // (so moving texts stand still).
+      t = Date.now();
+      options = { reducedMotion: true, viewport: VIEWPORT };
+      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+      const bare = {};
+      for (const sample of SAMPLE_PAGES) {
+        const seen = await visit(engine, server, path.join(home, sample.file), snapshot);
+        if (seen.problems.length) throw new Error(`the bare ${sample.file} has problems in ${args.engine}: ${seen.problems.join("; ")}`);
+        bare[sample.file] = seen.value;
+      }
+      for (const s of scripts) {
+        const t0 = Date.now();
+        // What a check does once the reader asks for reduced motion (its `reduced` part; in
+        // Chromium the check asks for it itself, which the engines do not offer).
+        if (onces.has(s.id) && typeof (await loadModule(s.id).catch(() => ({}))).reduced === "function") {
+          try {
+            const seen = await visit(engine, server, onces.get(s.id), (tab) => runCheck(tab, s.id, { copies: 1, all: false, scriptId: s.id, engine: args.engine }, "reduced"));
+            for (const e of [...seen.value.errors, ...seen.problems]) fail(s.id, "reduced motion", e);
+            if (seen.value.notOffered.length) noteNotOffered(s.id, "reduced motion", seen.value.notOffered);
+          } catch (e) {
+            fail(s.id, "reduced motion", firstLine(e));
+          }
+        }
+        if (!library.has(s.id)) fail(s.id, "hostile values", `no header with the id ${s.id} in data/`);
+        else if (!onces.has(s.id)) fail(s.id, "hostile values", "the page with default values was not made");
+        else {
+          try {
+            // What the effect shows with its default values, read the same way.
+            const seen = await visit(engine, server, onces.get(s.id), async (tab) => {
+              await sleep(HOSTILE_WAIT_MS);
+              return snapshot(tab);
+            });
+            const calibration = { snap: seen.value, requests: seen.loaded, bare: bare["sample.htm"] };
+            const found = await checkHostile(engine, server, args, home, s.id, path.join(work, s.id), bare, calibration, library.get(s.id));
+            for (const [sample, errors] of found) for (const e of errors) fail(s.id, `hostile values (${sample.name})`, e);
+          } catch (e) {
+            fail(s.id, "hostile values", firstLine(e));
+          }
+        }
+        await survived(s.id, "hostile values");
+        timed(s.id, t0);
+      }
+      phases.push(`hostile values ${Math.round((Date.now() - t) / 1000)} s`);
+      await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+      engine = null;
+
+      // A dark colour scheme asked for (a browser started that way): the long page follows it.
+      t = Date.now();
+      options = { reducedMotion: false, viewport: VIEWPORT, colorScheme: "dark" };
+      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+      {
+        const page = (tab) => rowPage(tab, VIEWPORT, args.engine);
+        const bareSeen = await visit(engine, server, path.join(home, "sample-long.htm"), async (tab) => ({ dark: await tab.evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), found: await contrastEverywhere(page(tab)) }));
+        if (!bareSeen.value.dark) throw new Error(`${args.engine} started with a dark colour scheme does not match (prefers-color-scheme: dark)`);
+        if (bareSeen.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareSeen.problems.join("; ")}`);
+        engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "dark colour scheme", async (lane, s) => {
+          const seen = await visit(lane, server, longs.get(s.id), (tab) => contrastRow(page(tab), bareSeen.value.found, "dark colour scheme"));
+          return [...seen.value, ...seen.problems];
+        });
+      }
+      phases.push(`dark colour scheme ${Math.round((Date.now() - t) / 1000)} s`);
+      await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
+      engine = null;
+
+      // On a phone (a browser started with a phone-sized window): controls and layout shift on the
+      // long page for every effect, then the rows of the effects a visitor taps, on the sample
+      // page with default values.
+      t = Date.now();
+      options = { reducedMotion: false, viewport: PHONE };
+      engine = await launchEngine(args.engine, options, PACKAGE_JSON);
+      {
+        const page = (tab) => rowPage(tab, PHONE, args.engine);
+        const phoneServer = await serveFolder(work, { stallMs: STALL_MS, inject: { source: (engine.collectsInPage ? COLLECTOR_SOURCE + "\n" : "") + SHIFT_SAMPLER_SOURCE } });
         try {
-          const seen = await visit(engine, server, onces.get(s.id), (tab) => TOUCH_ROWS.get(s.id)(tab));
-          for (const e of seen.problems) fail(s.id, "touch", e);
-        } catch (e) {
-          fail(s.id, "touch", firstLine(e));
+          const bareShift = await visit(engine, phoneServer, path.join(home, "sample-long.htm"), (tab) => measureSampledShift(tab, PHONE.height));
+          if (bareShift.problems.length) throw new Error(`the bare sample-long.htm has problems in ${args.engine}: ${bareShift.problems.join("; ")}`);
+          engine = await inLanes(engine, options, scripts.filter((s) => longs.has(s.id)), "phone", async (lane, s) => {
+            const controls = await visit(lane, server, longs.get(s.id), (tab) => controlsRow(page(tab), "phone"));
+            const shifted = await visit(lane, phoneServer, longs.get(s.id), (tab) => measureSampledShift(tab, PHONE.height));
+            return [...controls.value, ...controls.problems, ...shiftRow(shifted.value, bareShift.value, "long page on a phone"), ...shifted.problems];
+          });
+        } finally {
+          await phoneServer.close();
         }
       }
-      await survived(s.id, "touch");
-      timed(s.id, t0);
+      const touched = scripts.filter((s) => TOUCH_ROWS.has(s.id));
+      const probe = touched.length ? await touchProbe(engine, server, work) : null;
+      for (const s of touched) {
+        const t0 = Date.now();
+        if (probe) results.get(s.id).notes.push(`touch: not checked: ${probe}`);
+        else if (!onces.has(s.id)) fail(s.id, "touch", "the page with default values was not made");
+        else {
+          try {
+            const seen = await visit(engine, server, onces.get(s.id), (tab) => TOUCH_ROWS.get(s.id)(tab));
+            for (const e of seen.problems) fail(s.id, "touch", e);
+          } catch (e) {
+            fail(s.id, "touch", firstLine(e));
+          }
+        }
+        await survived(s.id, "touch");
+        timed(s.id, t0);
+      }
+      phases.push(`phone and touch ${Math.round((Date.now() - t) / 1000)} s`);
     }
-    phases.push(`phone and touch ${Math.round((Date.now() - t) / 1000)} s`);
   } finally {
     if (engine) await engine.close().catch((e) => console.error(`closing ${args.engine}: ${firstLine(e)}`));
     await server.close();
