@@ -46,7 +46,7 @@ export async function check(page, context) {
   for (const layer of layers) {
     if (Math.round(layer.width) !== layer.expected || Math.round(layer.height) !== layer.high) throw new Error(`the snow layer is ${layer.width}x${layer.height} pixels, not the window's ${layer.expected}x${layer.high}`);
     if (layer.events !== "none") throw new Error("the snow layer catches clicks");
-    // The default is 120 flakes; most of them are in the window at any time.
+    // The default is 60 flakes; most of them are in the window at any time.
     if (layer.flakes === 0 || layer.inView < layer.flakes / 2) throw new Error(`only ${layer.inView} of ${layer.flakes} flakes are in the window`);
   }
   await falls(page, "the snow does not move");
