@@ -415,7 +415,11 @@ Result<DoItOutcome> DoIt(Workspace& ws, const DoItRequest& request) {
             return st.error();
     }
     // Taken once it is needed: the pieces and their record are made while it is hashed.
-    const std::string sha = resultSha.valid() ? resultSha.get() : std::string();
+    // A smaller result is hashed here, for the record and to be remembered: the next run
+    // that replaces it then need not read it again.
+    const std::string sha = resultSha.valid() ? resultSha.get()
+                            : recorded        ? Sha256Hex(resultBytes.parts)
+                                              : std::string();
     // The files beside the page, then the page itself at `target`, then the folders they went
     // into (FlushFolders says which), also after a failure.
     auto writeOut = [&](const fs::path& target) -> Status {

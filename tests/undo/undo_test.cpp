@@ -389,8 +389,8 @@ TEST_F(UndoTest, ALargePageIsRecordedAsWrittenAndUndone) {
     EXPECT_EQ(test::ReadAll(copy), first);
 }
 
-// A large page a run wrote is not read again when the next run replaces it: its digest is
-// remembered with the state it was written in. Made up here, to tell it from a reading.
+// A page a run wrote, large or small, is not read again when the next run replaces it: its
+// digest is remembered with the state it was written in. Made up here, to tell it from a reading.
 // A page edited since (in place, at the same size) is read again, and undo gives the
 // edit back.
 struct RememberCase {
@@ -398,6 +398,7 @@ struct RememberCase {
     OutputOption option;
     const char* written;
     bool editedSince;
+    size_t size; // of the page, about
 };
 
 class RememberedDigest : public UndoTest, public ::testing::WithParamInterface<RememberCase> {
@@ -417,7 +418,7 @@ protected:
 TEST_P(RememberedDigest, IsTakenOnlyForThePageAsItWasWritten) {
     const RememberCase& c = GetParam();
     std::string big = "<html><head></head><body>\r\n";
-    while (big.size() < (size_t{3} << 19))
+    while (big.size() < c.size)
         big += "<p>Some text of a long page, with a <a href=\"x.htm\">link</a>.</p>\r\n";
     Write(page, big + "</body></html>\r\n");
     ASSERT_TRUE(RunSlowly(c.option).ok());
@@ -459,10 +460,15 @@ TEST_P(RememberedDigest, IsTakenOnlyForThePageAsItWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RememberedDigest,
-    ::testing::Values(RememberCase{"copy", OutputOption::Copy, "index_1.htm", false},
-                      RememberCase{"copyEdited", OutputOption::Copy, "index_1.htm", true},
-                      RememberCase{"overwrite", OutputOption::Overwrite, "index.htm", false},
-                      RememberCase{"overwriteEdited", OutputOption::Overwrite, "index.htm", true}),
+    ::testing::Values(
+        RememberCase{"copy", OutputOption::Copy, "index_1.htm", false, size_t{3} << 19},
+        RememberCase{"copyEdited", OutputOption::Copy, "index_1.htm", true, size_t{3} << 19},
+        RememberCase{"overwrite", OutputOption::Overwrite, "index.htm", false, size_t{3} << 19},
+        RememberCase{"overwriteEdited", OutputOption::Overwrite, "index.htm", true,
+                     size_t{3} << 19},
+        RememberCase{"smallCopy", OutputOption::Copy, "index_1.htm", false, 40000},
+        RememberCase{"smallCopyEdited", OutputOption::Copy, "index_1.htm", true, 40000},
+        RememberCase{"smallOverwrite", OutputOption::Overwrite, "index.htm", false, 40000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Makes n recorded changes of one file of the given size each.
