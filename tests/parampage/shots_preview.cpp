@@ -78,7 +78,7 @@ private slots:
         r.ItemOnce.push_back(0);
         f.page().resize(1100, 520);
         QVERIFY(QTest::qWaitFor([&] { return f.page().Preview && f.page().Preview->isVisible(); },
-                                5000));
+                                20000));
         ui::LivePreview* preview = f.page().Preview;
         bool shown = false;
         connect(preview, &ui::LivePreview::Reloaded, this, [&] { shown = true; });

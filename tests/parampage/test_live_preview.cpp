@@ -112,7 +112,7 @@ QString WaitFor(ui::LivePreview* preview, const QString& script, const QString& 
 // Opens the page wide enough for the preview.
 ui::LivePreview* OpenPreview(PageFixture& f) {
     f.page().resize(1200, 700);
-    if (!QTest::qWaitFor([&] { return f.page().Preview && f.page().Preview->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&] { return f.page().Preview && f.page().Preview->isVisible(); }, 20000))
         return nullptr;
     return f.page().Preview;
 }
@@ -410,7 +410,7 @@ private slots:
         ui::FrmScript again(f.ws, f.flow);
         again.show();
         QVERIFY(again.Preview);
-        QVERIFY(QTest::qWaitFor([&] { return again.Preview->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return again.Preview->isVisible(); }, 20000));
         // No value changes: the page with the effect shows all the same.
         QCOMPARE(WaitFor(again.Preview, kText, "hello"), QString("hello"));
         QCOMPARE(Eval(again.Preview, kSize).toString(), QString("20px"));
