@@ -28,9 +28,20 @@ export async function check(page, context) {
     const box = all.find((tip) => !tip.hidden).getBoundingClientRect();
     return { x: box.left + Math.min(20, box.width / 2), y: box.top + box.height / 2 };
   });
+  // On its way it crosses the gap between the two, which starts the grace. A busy machine may
+  // let more than the grace pass between two steps of the pointer: the crossing gets 2 s, and
+  // the pointer then rests on the explanation longer than that.
+  const grace = await page.evaluate(() => {
+    const was = window.Pelto.glossary.grace;
+    window.Pelto.glossary.grace = 2000;
+    return was;
+  });
   await page.mouse.move(near.x, near.y, { steps: 6 });
-  await page.waitForTimeout(900);
+  await page.waitForTimeout(2600);
   if (!(await page.$$eval(".pelto-glossary-tip", (all) => all.some((tip) => !tip.hidden)))) throw new Error("the explanation went away while the pointer rested on it");
+  await page.evaluate((was) => {
+    window.Pelto.glossary.grace = was;
+  }, grace);
   await page.keyboard.press("Escape");
   await until(page, "Escape did not hide the explanation under the pointer", () => [...document.querySelectorAll(".pelto-glossary-tip")].every((tip) => tip.hidden), null);
   const bulbs = page.locator(".pelto-glossary-term").filter({ hasText: /bulbs/i }).first();
