@@ -31,7 +31,15 @@ export async function check(page, context) {
     if (!reached) throw new Error("Tab from the last link of the page does not reach the button");
   }
   await buttons.last().focus({ timeout: 5000 });
+  const focused = await page.evaluate(() => document.activeElement?.classList.contains("pelto-backtotop") ?? false);
+  if (!focused) throw new Error("focusing the button did not give it the focus");
   await page.keyboard.press("Enter");
-  await until(page, "Enter on the button did not take the page to the top", () => scrollY === 0, null, 6000);
+  // A loaded machine may take long over the smooth scroll; where the page stays, say where it is.
+  try {
+    await until(page, "", () => scrollY === 0, null, 10000);
+  } catch {
+    const where = await page.evaluate(() => `the page stayed at ${Math.round(scrollY)} px, the focus on ${document.activeElement?.className || document.activeElement?.tagName}`);
+    throw new Error(`Enter on the button did not take the page to the top (waited 10 s; ${where})`);
+  }
   await until(page, "a button stayed after the page was back at the top", () => [...document.querySelectorAll(".pelto-backtotop")].every((button) => button.hidden), null);
 }
